@@ -1,0 +1,28 @@
+#pragma once
+// Command-line switches: the developer switches every build understands and the game's own.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    int64_t frames = -1;  // -1: run until the player quits
+    double dt = 1.0 / 60.0;
+    std::string screenshot;
+    int width = 450, height = 975;
+    std::string data_dir;
+    bool has_seed = false;
+    uint64_t seed = 0;
+    // Language from --en / --lang= ("" = keep the saved one). --lang= wins over --en.
+    std::string lang;
+    // The game's own switches, kept by name ("--region", "--night", run modes) with their value
+    // ("" for plain flags), in the order given.
+    std::vector<std::pair<std::string, std::string>> game;
+
+    bool has(const std::string& name) const;
+    std::string value(const std::string& name) const;
+};
+
+// Parses argv[1..]. On a malformed or unknown switch returns false and sets `error` to a
+// one-line message.
+bool parse_options(int argc, const char* const* argv, Options& out, std::string& error);

@@ -1,0 +1,195 @@
+// Saving and loading the state record: write to ".tmp", read it back with the loader's own
+// reader, rotate the main file to ".bak", rename ".tmp" over the main file. A failure at any
+// step stops there, so the last good save on disk is never the one that gets damaged.
+#include "engine/core/files.h"
+#include "game/state/data.h"
+#include "game/state/game_state.h"
+
+using qm::Json;
+namespace files = qm::files;
+namespace js = qm::js;
+
+namespace {
+
+// Does a loaded value have the shape the defaults expect? Numbers of either kind match each
+// other; a key of the wrong shape keeps its default, because every reader would treat it as
+// the default anyway and the next save should not write the damage back.
+bool same_kind(const Json& def, const Json& v) {
+    if (def.is_number()) return v.is_number();
+    if (def.is_object()) return v.is_object();
+    if (def.is_array()) return v.is_array();
+    if (def.is_string()) return v.is_string();
+    if (def.is_boolean()) return v.is_boolean();
+    return true;
+}
+
+// Saves from before the automatic processing upgrade: a harbour that already had carriers or the
+// pier extension had the machine running on its own.
+bool needs_auto_proc(const Json& stored_up) {
+    if (!stored_up.is_object() || stored_up.contains("autoProc")) return false;
+    return js::num(stored_up, "rawCarrier", 0) > 0 || js::num(stored_up, "dock", 0) > 0;
+}
+
+}  // namespace
+
+bool Game::read_record(const std::string& path, Json& out) const {
+    std::string text;
+    if (!files::read(path, text)) return false;
+    Json v = js::parse(text);
+    if (v.is_discarded() || !v.is_object()) return false;
+    if (js::num(v, "v", 0.0) < 1.0) return false;
+    out = std::move(v);
+    return true;
+}
+
+void Game::save_game() {
+    s["last_save"] = now();
+    const std::string tmp = save_path + ".tmp";
+    const std::string bak = save_path + ".bak";
+    // NaN or infinity anywhere would make text that does not parse; write them as null.
+    const std::string text = s.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (!files::write(tmp, text)) return;
+    Json check;
+    if (!read_record(tmp, check)) return;
+    if (files::exists(save_path)) {
+        // A main file that no longer reads as a record is not rotated over a good backup: the
+        // backup may be the only readable copy left. Its text goes to ".broken" instead.
+        // What the last load or save saw of the main file spares a second parse per save.
+        Json main_rec;
+        int seen = main_seen_path_ == save_path ? main_state_ : -1;
+        bool main_good = seen == 1 || (seen < 0 && read_record(save_path, main_rec));
+        if (main_good) {
+            if (!files::remove(bak)) return;
+            if (!files::rename(save_path, bak)) return;
+        } else {
+            files::copy(save_path, save_path + ".broken");
+        }
+    }
+    if (files::rename(tmp, save_path)) {
+        main_state_ = 1;
+        main_seen_path_ = save_path;
+    }
+}
+
+bool Game::load_game() {
+    Json loaded;
+    bool main_read = read_record(save_path, loaded);
+    main_state_ = main_read ? 1 : (files::exists(save_path) ? 0 : -1);
+    main_seen_path_ = save_path;
+    if (!main_read && !read_record(save_path + ".bak", loaded)) {
+        if (files::exists(save_path)) files::copy(save_path, save_path + ".broken");
+        return false;
+    }
+
+    // Version: newer files load unchanged and keep their number.
+    int64_t v = loaded.contains("v") ? js::i64(loaded["v"], 1) : 1;
+    loaded["v"] = std::max<int64_t>(v, SAVE_VERSION);
+
+    // One-level merge over the defaults.
+    Json st = default_state();
+    for (auto it = loaded.begin(); it != loaded.end(); ++it) {
+        const std::string& key = it.key();
+        auto d = st.find(key);
+        if (d == st.end()) {
+            st[key] = it.value();  // unknown keys survive the next save
+            continue;
+        }
+        if (!same_kind(*d, it.value())) continue;
+        if (d->is_object()) {
+            for (auto e = it.value().begin(); e != it.value().end(); ++e) (*d)[e.key()] = e.value();
+        } else {
+            *d = it.value();
+        }
+    }
+
+    // Coercions.
+    for (auto& lv : st["up"]) lv = js::i64(lv, 0);
+    st["coins"] = js::i64(st["coins"], 0);
+    st["register"] = js::i64(st["register"], 0);
+    if (!st["regions"].is_object()) st["regions"] = Json::object();
+
+    // Fix-up: automatic processing.
+    if (needs_auto_proc(js::at(loaded, "up"))) st["up"]["autoProc"] = 1;
+    std::vector<Json*> snapshot_ups;
+    for (auto& [rid, snap] : st["regions"].items()) {
+        (void)rid;
+        if (!snap.is_object() || !snap.contains("up") || !snap["up"].is_object()) continue;
+        snapshot_ups.push_back(&snap["up"]);
+        if (needs_auto_proc(snap["up"])) snap["up"]["autoProc"] = 1;
+    }
+
+    // Fix-up: saves from before the lighthouse open every feature and set it to its top level.
+    if (!loaded.contains("feat") && js::num(js::at(loaded, "stats"), "sold", 0) > 0) {
+        Json feat = Json::array();
+        for (const Data::LightUnlock& u : Data::light_unlocks()) feat.push_back(u.feature);
+        st["feat"] = std::move(feat);
+        st["up"]["light"] = 7;
+        for (Json* up : snapshot_ups) (*up)["light"] = 7;
+    }
+
+    s = std::move(st);
+    return true;
+}
+
+void Game::reset_game() {
+    files::remove(save_path);
+    files::remove(save_path + ".bak");
+    files::remove(save_path + ".tmp");
+    main_state_ = -1;
+    s = default_state();
+}
+
+void Game::switch_region(const std::string& to) {
+    const std::string cur = js::str(s, "cur", "r1");
+    Json& regions = js::obj(s, "regions");
+
+    Json snap = Json::object();
+    for (std::string_view k : REGION_KEYS)
+        if (s.contains(k)) snap[std::string(k)] = js::deep_copy(s[std::string(k)]);
+    regions[cur] = std::move(snap);
+
+    const Json fresh = default_state();
+    const Json& target = js::at(regions, to);
+    for (std::string_view k : REGION_KEYS) {
+        std::string key(k);
+        if (target.is_object() && target.contains(key))
+            s[key] = target[key];
+        else
+            s[key] = fresh.contains(key) ? fresh[key] : Json();
+    }
+
+    Json up = default_up();
+    if (s["up"].is_object())
+        for (auto it = s["up"].begin(); it != s["up"].end(); ++it) up[it.key()] = js::i64(it.value(), 0);
+    s["up"] = std::move(up);
+
+    s["regions"].erase(to);
+    s["cur"] = to;
+    save_game();
+}
+
+Game::RegionSwap::RegionSwap(Game& game, const std::string& rid) : g(game) {
+    up = js::at(g.s, "up");
+    had_plots = g.s.contains("plots");
+    plots = js::at(g.s, "plots");
+    cur = js::at(g.s, "cur");
+
+    const Json& snap = js::at(js::at(g.s, "regions"), rid);
+    Json tmp_up = g.default_up();
+    const Json& snap_up = js::at(snap, "up");
+    if (snap_up.is_object())
+        for (auto it = snap_up.begin(); it != snap_up.end(); ++it) tmp_up[it.key()] = js::i64(it.value(), 0);
+    g.s["up"] = std::move(tmp_up);
+    const Json& snap_plots = js::at(snap, "plots");
+    g.s["plots"] = snap_plots.is_object() ? snap_plots : Json::object();
+    g.s["cur"] = rid;
+}
+
+Game::RegionSwap::~RegionSwap() {
+    g.s["up"] = std::move(up);
+    if (had_plots)
+        g.s["plots"] = std::move(plots);
+    else
+        g.s.erase("plots");
+    g.s["cur"] = std::move(cur);
+}
