@@ -14,8 +14,12 @@ DEB_PACKAGES=(
   libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-color-emoji
-  nodejs npm
 )
+# npm comes from Debian only when the machine has none: a Node.js installed another way brings its
+# own npm, and Debian's npm package conflicts with it.
+if [ -f package.json ] && ! command -v npm >/dev/null 2>&1; then
+  DEB_PACKAGES+=(nodejs npm)
+fi
 
 missing_debs() {
   local p out=()
