@@ -322,6 +322,8 @@ constexpr TextRow EN[] = {
 
 }  // namespace
 
-std::span<const TextRow> en() { return EN; }
+std::span<const TextRow> en() {
+    return EN;
+}
 
 }  // namespace StringsEN

@@ -319,4 +319,6 @@ constexpr TextRow STR_TR[] = {
 
 }  // namespace
 
-std::span<const TextRow> str_tr() { return STR_TR; }
+std::span<const TextRow> str_tr() {
+    return STR_TR;
+}
