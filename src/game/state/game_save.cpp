@@ -1,7 +1,10 @@
 // Saving and loading the state record: write to ".tmp", read it back with the loader's own
 // reader, rotate the main file to ".bak", rename ".tmp" over the main file. A failure at any
 // step stops there, so the last good save on disk is never the one that gets damaged.
+#include <cmath>
+
 #include "engine/core/files.h"
+#include "engine/core/json_text.h"
 #include "game/state/data.h"
 #include "game/state/game_state.h"
 
@@ -30,6 +33,17 @@ bool needs_auto_proc(const Json& stored_up) {
     return js::num(stored_up, "rawCarrier", 0) > 0 || js::num(stored_up, "dock", 0) > 0;
 }
 
+// The check of step 1 of loading, without building the document: parseable, an object, "v" >= 1.
+bool record_text_ok(std::string_view text) {
+    double v;
+    return js::scan_object(text, v) && !std::isnan(v) && v >= 1.0;
+}
+
+bool file_is_record(const std::string& path) {
+    std::string text;
+    return files::read(path, text) && record_text_ok(text);
+}
+
 }  // namespace
 
 bool Game::read_record(const std::string& path, Json& out) const {
@@ -46,18 +60,16 @@ void Game::save_game() {
     s["last_save"] = now();
     const std::string tmp = save_path + ".tmp";
     const std::string bak = save_path + ".bak";
-    // NaN or infinity anywhere would make text that does not parse; write them as null.
-    const std::string text = s.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // write_text turns NaN and infinity into null, so the text always parses.
+    const std::string text = js::write_text(s);
     if (!files::write(tmp, text)) return;
-    Json check;
-    if (!read_record(tmp, check)) return;
+    if (!file_is_record(tmp)) return;
     if (files::exists(save_path)) {
         // A main file that no longer reads as a record is not rotated over a good backup: the
         // backup may be the only readable copy left. Its text goes to ".broken" instead.
         // What the last load or save saw of the main file spares a second parse per save.
-        Json main_rec;
         int seen = main_seen_path_ == save_path ? main_state_ : -1;
-        bool main_good = seen == 1 || (seen < 0 && read_record(save_path, main_rec));
+        bool main_good = seen == 1 || (seen < 0 && file_is_record(save_path));
         if (main_good) {
             if (!files::remove(bak)) return;
             if (!files::rename(save_path, bak)) return;

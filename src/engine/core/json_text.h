@@ -1,0 +1,24 @@
+#pragma once
+// Fast JSON text for the save path. The save writes the whole record and reads the written file
+// back before trusting it, every 15 seconds and after most purchases, on the main thread; building
+// a full document from the text just to look at one key costs several milliseconds on a late-game
+// record. These two functions do the same job in a fraction of that: a serialiser that writes
+// what the reader reads back (reals keep a fraction or exponent so they stay reals), and a strict
+// validating scanner that answers "is this a JSON object whose "v" is a number".
+#include <string>
+#include <string_view>
+
+#include "engine/core/json.h"
+
+namespace qm::js {
+
+// Compact JSON text of `v`. Non-finite reals are written as null (JSON cannot carry them) and
+// invalid UTF-8 in texts is replaced by U+FFFD, so the result always parses.
+std::string write_text(const Json& v);
+
+// True when `text` is exactly one valid JSON value (RFC 8259 grammar, valid UTF-8, nesting at
+// most 512 deep) and that value is an object. `top_v` receives the number at the top-level key
+// "v" (the first one), or NaN when it is absent or not a number.
+bool scan_object(std::string_view text, double& top_v);
+
+}  // namespace qm::js
