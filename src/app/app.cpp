@@ -1,11 +1,13 @@
 #include "app/app.h"
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "game/state/game_state.h"
+#include "game/state/pace_table.h"
 
 namespace {
 
@@ -33,6 +35,15 @@ int run_app(const Options& opts) {
     env.seed = opts.seed;
     Game game(env);
     if (!opts.lang.empty()) game.s["lang"] = opts.lang;
+
+    // Run modes start from a fresh record and save apart, so they never touch the player's save.
+    if (opts.has("--pacetable")) {
+        game.save_path = qm::files::join(game.data_dir(), "autotest_save.json");
+        game.s = game.default_state();
+        for (const std::string& line : PaceTable::lines(game)) std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+        return 0;
+    }
 
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);

@@ -20,6 +20,7 @@
 #include "engine/core/json.h"
 #include "engine/core/random.h"
 #include "engine/core/signal.h"
+#include "game/state/data_regions.h"
 
 // One argument of a text placeholder: texts, whole numbers and reals all print naturally.
 struct TextArg {
@@ -125,6 +126,212 @@ public:
     int64_t stat(std::string_view key) const;
     void add_stat(std::string_view key, int64_t delta);
     bool has_feat(std::string_view feature) const;
+
+    // ---- catalogue rules: fish and the catch roll, weights and records, costumes and decor,
+    // ---- chests and rewards, login streak, missions (game_catch.cpp, game_chests.cpp, ...)
+    // Fish and the catch roll (game_catch.cpp).
+    struct CatchResult {
+        std::string item;  // "raw|<fish>|<variant>"
+        std::string variant;
+        std::string fish;
+        bool new_species = false;
+    };
+    // Multiplies the variant luck of the next catches; hand fishing sets it around its catches
+    // and puts it back to 1. Never saved.
+    double luck_boost = 1.0;
+    std::string fname(std::string_view id) const;
+    int pool_tier() const;
+    std::vector<std::string> unlocked_fish() const;
+    std::string roll_fish();
+    std::string roll_variant();
+    CatchResult catch_fish();
+    // The product that scales every variant threshold (research, captain, event, boost, night,
+    // star tree).
+    double variant_luck() const;
+
+    // Chests, rewards and the login streak (game_chests.cpp). Kinds, the streak table and the
+    // mission kinds are in data_chests.h.
+    static constexpr double FREE_CHEST_EVERY = 600.0;
+    static constexpr double DAILY_EVERY = 86400.0;
+    static constexpr int CHEST_EVERY_SALES = 25;
+    static constexpr double CHEST_EVERY_SEC = 180.0;
+    static constexpr int CHEST_SLOTS = 4;
+    static constexpr int FREE_MAX = 2;
+    // Applies a reward list and marks its entries ("new", "dup") for the reward reveal.
+    void grant(qm::Json& rewards);
+    void grant(qm::Json&& rewards) { grant(rewards); }
+    int roll_rarity(const std::vector<double>& w);
+    int roll_rarity(const std::array<double, 4>& w);
+    std::string roll_costume(const std::array<double, 4>& rarity_w);
+    std::string roll_chest_kind();
+    qm::Json chest_rewards(std::string_view kind);
+    int free_slot() const;
+    bool add_chest(std::string_view kind);
+    double chest_unlock(std::string_view kind) const;
+    double chest_left(int i) const;
+    bool any_unlocking() const;
+    static int skip_cost(double sec);
+    void tick_free();
+    qm::Json claim_streak();
+
+    // Daily missions (game_missions.cpp).
+    void refresh_missions();
+    // Today's target for a mission of `kind`, from the counters as they stand.
+    int64_t mission_target(std::string_view kind);
+    int64_t mission_progress(const qm::Json& m) const;
+    std::string mission_text(const qm::Json& m) const;
+    int missions_claimable() const;
+    // Not const: the income yardstick samples the recent income as it reads it.
+    qm::Json mission_rewards(const qm::Json& m);
+    // (catalogue-rules section end)
+
+    // ---- economy rules: level tables, prices and income, costs, locks and builds, harbours and
+    // ---- voyages, lighthouse, research and captains, offline earnings (game_levels.cpp, ...)
+    // Capacities and durations from the current harbour's levels (game_levels.cpp).
+    // lvl(id) limited to 0..upgrade_max(id): what the formulas read, so a damaged save cannot
+    // push a factor past the top of its upgrade.
+    int lvl_clamped(std::string_view id) const;
+    int carry_cap() const;
+    int crate_cap() const;
+    int proc_cap() const;
+    int shelf_cap() const;
+    int net_count() const;
+    int carrier_load() const;
+    int batch_size() const;
+    int bulk_size() const;
+    double fisher_dur_at(int64_t level) const;
+    double proc_dur_at(int64_t level) const;
+    double serve_dur_at(int64_t level) const;
+    int proc_slots() const;
+    double quality_mult() const;
+    int fisher_slots() const;
+    double belt_rate_at(int64_t level) const;
+    int64_t belt_max() const;
+    double line_rate_at(int64_t level) const;
+    bool has_line_belt() const;
+    double demand_interval() const;
+
+    // Prices, multipliers and the income tally (game_economy.cpp).
+    int64_t price_of(std::string_view item) const;
+    int64_t value_of(std::string_view item) const;
+    double perm_mult() const;
+    double temp_mult() const;
+    double star_mult() const;
+    double boost_left() const;
+    double rush_left() const;
+    // When the market rush ends (Unix time); set by the meta controller. Never saved.
+    double rush_until = 0.0;
+    void inc(std::string_view source, double n);
+    double recent_income_per_min();
+    double income_per_min();
+    double idle_eff() const;
+    double other_regions_rate();
+    // Coins counted per income source since the program started (read by the bot's log).
+    std::unordered_map<std::string, double> income_by_source;
+    // Coins counted toward the recent income (every source but rewards), and its samples of
+    // (play seconds, counter).
+    double _live_earned = 0.0;
+    std::vector<std::pair<double, double>> _income_samples;
+
+    // Upgrade costs, locks, states and builds (game_builds.cpp).
+    static constexpr double COST_SCALE = 1.3;
+    static constexpr std::array<double, 5> REGION_PRICE = {1, 2, 4, 8, 16};
+    static constexpr double FAST_PLAY = 1800.0;
+    static constexpr double TIME_RAMP = 5400.0;
+    static constexpr double PACE = 2.1;
+    static constexpr double TIME_GROWTH = 1.3;
+    static constexpr std::array<double, 5> REGION_TIME = {0.2, 1.5, 5.0, 14.0, 16.0};
+    static constexpr std::array<double, 5> BUILD_CAP = {7200, 28800, 57600, 86400, 86400};
+    static constexpr int BUILDERS = 2;
+    static constexpr int BUILDER3_PRICE = 300;
+    static const std::array<std::string_view, 8> BIG_UPGRADES;
+    int upgrade_max(std::string_view id) const;
+    int64_t upgrade_cost(std::string_view id) const;
+    std::string upgrade_lock(std::string_view id) const;
+    std::pair<int64_t, int64_t> upgrade_lock_progress(std::string_view id) const;
+    // "locked", "building", "max", "busy", "nobuilder", "afford" or "poor".
+    std::string upgrade_state(std::string_view id) const;
+    std::string upgrade_detail(std::string_view id) const;
+    std::string upgrade_title(std::string_view id) const;
+    bool try_buy(std::string_view id);
+    double build_time(std::string_view id) const;
+    double build_secs(std::string_view id, int64_t to, int64_t region_index) const;
+    double build_ramp() const;
+    double build_left(std::string_view station) const;
+    int64_t build_skip_cost(std::string_view station) const;
+    std::vector<std::string> finish_builds(std::string_view station = "");
+    int builders() const;
+    int builders_busy() const;
+    double run_play() const;
+    double fast_play() const;
+    double pace_cost_mult() const;
+
+    // Harbours, voyages and the lighthouse (game_regions.cpp).
+    // Index 0..4 of the current harbour.
+    int region_index() const;
+    double region_cost_mult() const;
+    // The first harbour not yet opened; an empty row (valid() false) when all five are.
+    const Data::Region& next_region() const;
+    qm::Json voyage();
+    double voyage_frac();
+    qm::Json voyage_reward(int i) const;
+    // "" when harbour `index` (1..4) may be opened now, else the reason.
+    std::string region_ready(int index) const;
+    // Opens the next harbour `rid` when it is ready and affordable: pays its price and adds it to
+    // "unlocked". Travelling there is the caller's.
+    bool buy_region(std::string_view rid);
+    int light_level() const;
+    int light_level_for(std::string_view feature) const;
+    std::vector<std::string> open_features();
+
+    // Research, captains and the album (game_research.cpp).
+    int rlvl(std::string_view id) const;
+    int64_t research_cost(std::string_view id) const;
+    double research_time(std::string_view id) const;
+    double research_left() const;
+    bool start_research(std::string_view id);
+    // Pearls to finish the running research now (0 when none runs).
+    int64_t research_skip_cost() const;
+    bool skip_research();
+    std::string tick_research();
+    int capt_lv(std::string_view id) const;
+    int64_t capt_cards(std::string_view id) const;
+    double capt_bonus(std::string_view id) const;
+    bool capt_max(std::string_view id) const;
+    int capt_need(std::string_view id) const;
+    bool capt_up(std::string_view id);
+    bool album_page_done(std::string_view rid, std::string_view variant) const;
+    double album_bonus() const;
+
+    // Offline earnings and the steady-state chain model (game_offline.cpp).
+    static constexpr double OFFLINE_HOURS = 12.0;
+    bool is_automated() const;
+    double chain_rate() const;
+    double avg_pack_value() const;
+    qm::Json compute_offline(double sec);
+    // (economy-rules section end)
+
+    // ---- values owned by systems not built yet: each is one hook, neutral until then ----
+    // Star-tree level of node `id` (rebirth's skill tree): 0 until the tree exists.
+    int tree_lv(std::string_view /*id*/) const { return 0; }
+    // Factor `kind` ("luck", "price", "town", "cards") of the weekly event running now: 1 until
+    // weekly events exist.
+    double event_factor(std::string_view /*kind*/) const { return 1.0; }
+    // Night's factor on the catch luck: 1 until night exists.
+    double night_luck() const { return 1.0; }
+    // Coins per second of the town's businesses: 0 until the town exists.
+    double town_rate() const { return 0.0; }
+    // Share of normal income earned while the game is closed: 0.01 × (1 + watchman level), 1 %
+    // without a watchman up to 5 %. Taken from the watchman's rule already, because a neutral
+    // factor of 1 would pay a hundred times too much.
+    double offline_eff() const;
+    // The town plot `id` is built (its stored number is below 0).
+    bool plot_built(std::string_view id) const;
+    // Display name of town plot `id`, for the lock text of its station's upgrades.
+    std::string plot_name(std::string_view id) const;
+    // Coins for one can: priced as a pack until the cannery's factors exist.
+    int64_t can_value(std::string_view item) const { return price_of(item); }
+    // (hooks section end)
 
     const std::string& data_dir() const { return data_dir_; }
     const std::string& resource_dir() const { return res_dir_; }
