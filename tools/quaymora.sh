@@ -13,7 +13,7 @@ DEB_PACKAGES=(
   libfreetype-dev libharfbuzz-dev libfribidi-dev
   libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-core fonts-noto-color-emoji
+  fonts-noto-core fonts-noto-color-emoji fonts-dejavu-core
 )
 # npm comes from Debian only when the machine has none: a Node.js installed another way brings its
 # own npm, and Debian's npm package conflicts with it.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/window_loop.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "game/state/game_state.h"
@@ -47,6 +48,12 @@ int run_app(const Options& opts) {
 
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
+
+    if (opts.headless && !opts.screenshot.empty()) {
+        qm::err_line("quaymora: --screenshot needs a renderer, and --headless has none");
+        return 2;
+    }
+    if (!opts.headless) return run_window_loop(opts, game, &g_quit);
 
     double autosave = AUTOSAVE_EVERY;
     const double step = std::min(opts.dt, MAX_FRAME);

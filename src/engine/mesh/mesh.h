@@ -1,0 +1,106 @@
+#pragma once
+// Triangle meshes in CPU memory. Like Images, a Mesh is uploaded by the renderer the first time
+// it is drawn, re-uploaded when `version` changes and freed when the Mesh dies; nothing outside
+// the renderer holds a vertex buffer. A per-frame (immediate) mesh is just a Mesh whose owner
+// clears and refills it and calls touch() each frame.
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/material.h"
+#include "engine/scene/math.h"
+
+namespace qm {
+
+struct MeshVertex {
+    vec3 pos{0.0f};
+    vec3 normal{0.0f, 1.0f, 0.0f};
+    vec2 uv{0.0f};
+    uint32_t color = 0xFFFFFFFFu;  // bytes R, G, B, A (sRGB)
+};
+
+// A range of the index list drawn with its own material (a model part of another colour).
+struct Surface {
+    uint32_t first_index = 0;
+    uint32_t index_count = 0;
+    MaterialRef material;  // nullptr: the mesh instance's material
+};
+
+enum class Primitive : uint8_t { Triangles, Lines };
+
+// How a generated mesh was made, so it can be rebuilt with other segment counts (restyling caps
+// them) without knowing who made it.
+struct ShapeInfo {
+    enum Kind : uint8_t {
+        None,
+        Box,
+        RoundedBox,
+        Cylinder,
+        Sphere,
+        Torus,
+        Plane,
+        Other
+    } kind = None;
+    float a = 0, b = 0, c = 0, d = 0;  // kind-specific sizes
+    int segments = 0, rings = 0;
+};
+
+class Mesh {
+public:
+    std::vector<MeshVertex> verts;
+    std::vector<uint32_t> indices;
+    std::vector<Surface> surfaces;  // empty: one surface over every index
+    Primitive primitive = Primitive::Triangles;
+    ShapeInfo shape;
+    std::string name;
+    // Rebuilt every frame: the renderer streams it instead of keeping a static buffer.
+    bool dynamic = false;
+
+    const uint64_t id = next_id();
+    uint32_t version = 0;
+
+    Mesh() = default;
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+    ~Mesh();
+
+    // Call after changing the vertices or indices.
+    void touch() {
+        ++version;
+        bounds_valid_ = false;
+    }
+    void clear() {
+        verts.clear();
+        indices.clear();
+        surfaces.clear();
+        touch();
+    }
+    const Aabb& bounds() const;
+    size_t triangle_count() const {
+        return primitive == Primitive::Triangles ? indices.size() / 3 : 0;
+    }
+
+    // Appends a vertex; returns its index.
+    uint32_t add_vertex(const vec3& p, const vec3& n, const vec2& uv = vec2(0),
+                        uint32_t color = 0xFFFFFFFFu);
+    void add_triangle(uint32_t a, uint32_t b, uint32_t c);
+    // Appends another mesh moved by `transform`, optionally tinting its vertices. Used to merge
+    // static geometry that shares one material (planks, fence posts) into one draw.
+    void append(const Mesh& other, const mat4& transform, uint32_t color = 0xFFFFFFFFu);
+    // Recomputes smooth normals from the triangles.
+    void compute_normals();
+
+    static uint64_t next_id() {
+        static std::atomic<uint64_t> n{0};
+        return ++n;
+    }
+
+private:
+    mutable Aabb bounds_;
+    mutable bool bounds_valid_ = false;
+    mutable uint32_t bounds_version_ = ~0u;
+};
+using MeshRef = std::shared_ptr<Mesh>;
+
+}  // namespace qm

@@ -1,0 +1,1010 @@
+// The OpenGL ES 3.0 renderer. One frame:
+//
+//   render targets that are due (each: its own small world, transparent, multisampled)
+//   shadow map of the sun (depth only, one batch per shadow-casting mesh)
+//   3D view into a multisampled HDR buffer at render scale: sky, solid batches (outlines first),
+//     water (reading a copy of the solid world's depth for foam and shallows), translucent and
+//     additive batches, depth-tested billboards
+//   resolve, glow (bright pass + two blurs at quarter size), composite: exposure, filmic curve,
+//     colour adjustment, sRGB, scaled up to the window
+//   billboards drawn over everything, at window resolution so labels stay crisp at any render
+//     scale; then the 2D interface
+//
+// GL objects are created lazily the first time something is drawn and freed when the object
+// they mirror announces its death (gpu_release.h).
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/gles3_shaders.h"
+#include "engine/render/gpu_release.h"
+#include "engine/render/render_queue.h"
+#include "engine/render/render_target.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+
+namespace qm {
+
+namespace {
+
+vec3 lin(const Color& c) {
+    return {std::pow(std::max(c.r, 0.0f), 2.2f), std::pow(std::max(c.g, 0.0f), 2.2f),
+            std::pow(std::max(c.b, 0.0f), 2.2f)};
+}
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locs;
+    uint64_t view_serial = 0;  // per-view uniforms already set for this view
+    GLint loc(const char* name) {
+        auto it = locs.find(name);
+        if (it != locs.end()) return it->second;
+        GLint l = glGetUniformLocation(id, name);
+        locs.emplace(name, l);
+        return l;
+    }
+};
+
+GLuint compile(GLenum type, const std::string& src, std::string& log) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[4096];
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        log = buf;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const std::string& defines, const char* vs, const char* fs, std::string& log) {
+    std::string head = "#version 300 es\nprecision highp float;\nprecision highp int;\n" + defines;
+    GLuint v = compile(GL_VERTEX_SHADER, head + vs, log);
+    if (!v) return 0;
+    GLuint f = compile(GL_FRAGMENT_SHADER, head + fs, log);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[4096];
+        glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+        log = buf;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    uint32_t version = ~0u;
+    size_t vbytes = 0, ibytes = 0;
+};
+
+struct GpuTex {
+    GLuint tex = 0;
+    uint32_t version = ~0u;
+};
+
+// The buffers of one 3D view (the main view or a render target).
+struct ViewBuffers {
+    int w = 0, h = 0, samples = -1;
+    GLuint fbo = 0, color_rb = 0, depth_rb = 0;  // what the view draws into
+    GLuint resolve_fbo = 0, resolve_tex = 0;     // single-sample colour for post
+    GLuint depth_fbo = 0, depth_tex = 0;         // a copy of the depth for water
+    GLuint glow_fbo[2] = {0, 0}, glow_tex[2] = {0, 0};
+    int gw = 0, gh = 0;
+    GLuint out_fbo = 0, out_tex = 0;  // render targets only: the finished picture
+
+    void release() {
+        GLuint fbos[] = {fbo, resolve_fbo, depth_fbo, glow_fbo[0], glow_fbo[1], out_fbo};
+        glDeleteFramebuffers(6, fbos);
+        GLuint rbs[] = {color_rb, depth_rb};
+        glDeleteRenderbuffers(2, rbs);
+        GLuint texs[] = {resolve_tex, depth_tex, glow_tex[0], glow_tex[1], out_tex};
+        glDeleteTextures(5, texs);
+        *this = ViewBuffers{};
+    }
+};
+
+GLuint make_tex(int w, int h, GLenum ifmt, GLenum fmt, GLenum type, GLenum filter) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(ifmt), w, h, 0, fmt, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(filter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(filter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+GLuint fbo_with_tex(GLuint tex, GLenum attach) {
+    GLuint f = 0;
+    glGenFramebuffers(1, &f);
+    glBindFramebuffer(GL_FRAMEBUFFER, f);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, attach, GL_TEXTURE_2D, tex, 0);
+    if (attach == GL_DEPTH_ATTACHMENT) {
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+    return f;
+}
+
+class Gles3Renderer final : public Renderer {
+public:
+    ~Gles3Renderer() override {
+        gpu_release::listen(false);
+        for (auto& [id, m] : meshes_) free_mesh(m);
+        for (auto& [id, t] : textures_) glDeleteTextures(1, &t.tex);
+        for (auto& [id, v] : targets_) v.release();
+        main_.release();
+        for (auto& [k, p] : programs_) glDeleteProgram(p.id);
+        for (Program* p : {&depth_prog_, &sky_prog_, &bb_prog_, &bright_prog_, &blur_prog_,
+                           &comp_prog_, &ui_prog_})
+            glDeleteProgram(p->id);
+        GLuint bufs[] = {inst_buf_, bb_buf_, ui_vbo_, ui_ibo_};
+        glDeleteBuffers(4, bufs);
+        GLuint vaos[] = {empty_vao_, bb_vao_, ui_vao_};
+        glDeleteVertexArrays(3, vaos);
+        glDeleteTextures(1, &shadow_tex_);
+        glDeleteFramebuffers(1, &shadow_fbo_);
+        glDeleteTextures(1, &white_);
+    }
+
+    bool init(std::string& error) {
+        const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        if (!ver) {
+            error = "no current OpenGL ES context";
+            return false;
+        }
+        std::string exts;
+        GLint n = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+        for (GLint i = 0; i < n; ++i) {
+            const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+            if (e) exts += std::string(e) + " ";
+        }
+        hdr_ = exts.find("GL_EXT_color_buffer_float ") != std::string::npos ||
+               exts.find("GL_EXT_color_buffer_half_float ") != std::string::npos;
+        glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
+
+        std::string log;
+        auto mk = [&](Program& p, const char* vs, const char* fs, const char* what) {
+            p.id = link("", vs, fs, log);
+            if (!p.id) error = std::string(what) + " shader: " + log;
+            return p.id != 0;
+        };
+        if (!mk(depth_prog_, glsl::DEPTH_VS, glsl::DEPTH_FS, "depth") ||
+            !mk(sky_prog_, glsl::SKY_VS, glsl::SKY_FS, "sky") ||
+            !mk(bb_prog_, glsl::BILLBOARD_VS, glsl::BILLBOARD_FS, "billboard") ||
+            !mk(bright_prog_, glsl::FULLSCREEN_VS, glsl::BRIGHT_FS, "glow") ||
+            !mk(blur_prog_, glsl::FULLSCREEN_VS, glsl::BLUR_FS, "blur") ||
+            !mk(comp_prog_, glsl::FULLSCREEN_VS, glsl::COMPOSITE_FS, "composite") ||
+            !mk(ui_prog_, glsl::UI_VS, glsl::UI_FS, "interface"))
+            return false;
+        // Every variant of the mesh shader must build on this GPU; find out now, not mid-game.
+        for (Shading s : {Shading::Standard, Shading::Toon, Shading::Unlit, Shading::Outline,
+                          Shading::Rainbow, Shading::Water, Shading::Stripes}) {
+            Material m;
+            m.shading = s;
+            if (!program_for(m, true, true, true, error)) return false;
+            // Textured, vertex-coloured and depth-less variants of the common kinds too.
+            m.texture = std::make_shared<Image>(1, 1);
+            m.vertex_colors = true;
+            if (s != Shading::Water && s != Shading::Stripes &&
+                !program_for(m, true, true, true, error))
+                return false;
+            if (s == Shading::Water && !program_for(m, true, true, false, error)) return false;
+        }
+
+        glGenVertexArrays(1, &empty_vao_);
+        glGenBuffers(1, &inst_buf_);
+        glGenVertexArrays(1, &bb_vao_);
+        glGenBuffers(1, &bb_buf_);
+        glBindVertexArray(bb_vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, bb_buf_);
+        for (GLuint a = 0; a < 3; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BbInst), nullptr);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BbInst),
+                              reinterpret_cast<void*>(offsetof(BbInst, size_offset)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BbInst),
+                              reinterpret_cast<void*>(offsetof(BbInst, color)));
+        glGenVertexArrays(1, &ui_vao_);
+        glGenBuffers(1, &ui_vbo_);
+        glGenBuffers(1, &ui_ibo_);
+        glBindVertexArray(ui_vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, ui_vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ui_ibo_);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), nullptr);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                              reinterpret_cast<void*>(offsetof(Vertex2D, u)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
+                              reinterpret_cast<void*>(offsetof(Vertex2D, rgba)));
+        glBindVertexArray(0);
+
+        uint32_t white = 0xFFFFFFFFu;
+        glGenTextures(1, &white_);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gpu_release::listen(true);
+        return glGetError() == GL_NO_ERROR || true;
+    }
+
+    const char* name() const override { return "gles3"; }
+    bool draws() const override { return true; }
+
+    void begin_frame(int w, int h) override {
+        win_w_ = std::max(1, w);
+        win_h_ = std::max(1, h);
+        stats_ = {};
+        frame_ready_ = false;
+        drain_releases();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, win_w_, win_h_);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    void draw_scene(Scene& scene) override {
+        time_ = float(scene.time());
+        for (RenderTarget* t : RenderTarget::all()) {
+            if (!t->active()) continue;
+            ViewBuffers& vb = targets_[t->id()];
+            ensure_view(vb, t->width(), t->height(), std::min(t->msaa, int(max_samples_)), true);
+            time_ = float(t->world.time());
+            render_view(t->world, vb, t->width(), t->height(), t->transparent, false, vb.out_fbo, 0,
+                        0, t->width(), t->height(), 1.0f);
+            t->note_rendered();
+            ++stats_.targets_rendered;
+        }
+        time_ = float(scene.time());
+        int sw = std::max(1, int(std::lround(win_w_ * settings.render_scale)));
+        int sh = std::max(1, int(std::lround(win_h_ * settings.render_scale)));
+        ensure_view(main_, sw, sh, std::min(settings.msaa, int(max_samples_)), false);
+        bool shadows = settings.shadows && scene.sun.enabled && scene.sun.shadows;
+        render_view(scene, main_, sw, sh, scene.env.background == Background::Transparent, shadows,
+                    0, 0, 0, win_w_, win_h_, float(win_w_) / float(sw));
+        stats_.scene_batches = queue_.stats.batches;
+        stats_.shadow_batches = queue_.stats.shadow_batches;
+        stats_.mesh_instances = queue_.stats.mesh_instances;
+        stats_.billboards = queue_.stats.billboards;
+        stats_.particles = queue_.stats.particles;
+        stats_.triangles = queue_.stats.triangles;
+    }
+
+    void draw_2d(const DrawList2D& list) override {
+        if (list.cmds.empty() || list.verts.empty() || list.indices.empty()) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        int vx = int(list.view_x), vw = int(list.view_w), vh = int(list.view_h);
+        int vy = win_h_ - int(list.view_y) - vh;
+        glViewport(vx, vy, vw, vh);
+        glUseProgram(ui_prog_.id);
+        glUniform2f(ui_prog_.loc("u_canvas"), list.canvas_w, list.canvas_h);
+        glUniform1i(ui_prog_.loc("u_tex"), 0);
+        glBindVertexArray(ui_vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, ui_vbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.verts.size() * sizeof(Vertex2D)),
+                     list.verts.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ui_ibo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * 4),
+                     list.indices.data(), GL_STREAM_DRAW);
+        float sx = list.view_w / std::max(1.0f, list.canvas_w);
+        float sy = list.view_h / std::max(1.0f, list.canvas_h);
+        glActiveTexture(GL_TEXTURE0);
+        for (const DrawCmd2D& c : list.cmds) {
+            if (c.index_count == 0) continue;
+            if (c.clip) {
+                glEnable(GL_SCISSOR_TEST);
+                int x0 = vx + int(std::floor(c.clip_rect.x * sx));
+                int x1 = vx + int(std::ceil((c.clip_rect.x + c.clip_rect.w) * sx));
+                int ytop = int(list.view_y) + int(std::floor(c.clip_rect.y * sy));
+                int ybot = int(list.view_y) + int(std::ceil((c.clip_rect.y + c.clip_rect.h) * sy));
+                glScissor(x0, win_h_ - ybot, std::max(0, x1 - x0), std::max(0, ybot - ytop));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            int mode = 0;
+            if (c.image) {
+                GLuint t = texture_for(c.image, mode);
+                glBindTexture(GL_TEXTURE_2D, t);
+            }
+            glUniform1i(ui_prog_.loc("u_mode"), mode);
+            glDrawElements(GL_TRIANGLES, GLsizei(c.index_count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(size_t(c.first_index) * 4));
+            ++stats_.draw_calls;
+            ++stats_.draw2d_cmds;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glBindVertexArray(0);
+        glViewport(0, 0, win_w_, win_h_);
+    }
+
+    void end_frame() override {
+        frame_ready_ = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    bool read_frame(Image& out) override {
+        if (!frame_ready_) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!read_pixels(win_w_, win_h_, out)) return false;
+        // The window has no transparency; whatever the alpha channel holds is not the picture.
+        for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+        return true;
+    }
+
+    bool read_target(const RenderTarget& t, Image& out) override {
+        auto it = targets_.find(t.id());
+        if (it == targets_.end() || t.times_rendered() == 0) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, it->second.out_fbo);
+        bool ok = read_pixels(t.width(), t.height(), out);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return ok;
+    }
+
+private:
+    struct BbInst {
+        float pos[3];
+        float size_offset[4];
+        float color[4];
+    };
+
+    bool read_pixels(int w, int h, Image& out) {
+        out.w = w;
+        out.h = h;
+        out.rgba.assign(size_t(w) * h * 4, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+        if (glGetError() != GL_NO_ERROR) return false;
+        // GL's rows start at the bottom.
+        std::vector<uint8_t> row(size_t(w) * 4);
+        for (int y = 0; y < h / 2; ++y) {
+            uint8_t* a = out.rgba.data() + size_t(y) * w * 4;
+            uint8_t* b = out.rgba.data() + size_t(h - 1 - y) * w * 4;
+            std::memcpy(row.data(), a, row.size());
+            std::memcpy(a, b, row.size());
+            std::memcpy(b, row.data(), row.size());
+        }
+        ++out.version;
+        return true;
+    }
+
+    void drain_releases() {
+        for (const auto& e : gpu_release::drain()) {
+            switch (e.kind) {
+                case gpu_release::Kind::Image: {
+                    auto it = textures_.find(e.id);
+                    if (it != textures_.end()) {
+                        glDeleteTextures(1, &it->second.tex);
+                        textures_.erase(it);
+                    }
+                    break;
+                }
+                case gpu_release::Kind::Mesh: {
+                    auto it = meshes_.find(e.id);
+                    if (it != meshes_.end()) {
+                        free_mesh(it->second);
+                        meshes_.erase(it);
+                    }
+                    break;
+                }
+                case gpu_release::Kind::RenderTarget: {
+                    auto it = targets_.find(e.id);
+                    if (it != targets_.end()) {
+                        it->second.release();
+                        targets_.erase(it);
+                    }
+                    break;
+                }
+            }
+        }
+    }
+
+    static void free_mesh(GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+
+    GpuMesh& gpu_mesh(const Mesh& mesh) {
+        GpuMesh& g = meshes_[mesh.id];
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glEnableVertexAttribArray(0);
+            glEnableVertexAttribArray(1);
+            glEnableVertexAttribArray(2);
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, pos)));
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            glBindBuffer(GL_ARRAY_BUFFER, inst_buf_);
+            for (GLuint a = 4; a <= 8; ++a) {
+                glEnableVertexAttribArray(a);
+                glVertexAttribDivisor(a, 1);
+            }
+            glBindVertexArray(0);
+        }
+        if (g.version != mesh.version) {
+            GLenum usage = mesh.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.verts.size() * sizeof(MeshVertex)),
+                         mesh.verts.data(), usage);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * 4),
+                         mesh.indices.data(), usage);
+            glBindVertexArray(0);
+            g.version = mesh.version;
+        }
+        return g;
+    }
+
+    // The texture of an Image: uploaded (again when its version changed), or the picture of a
+    // render target. `mode` tells the interface shader how to read it.
+    GLuint texture_for(const Image* img, int& mode) {
+        if (img->render_target) {
+            auto it = targets_.find(img->render_target);
+            mode = 2;
+            if (it == targets_.end() || !it->second.out_tex) {
+                mode = 0;
+                return white_;
+            }
+            return it->second.out_tex;
+        }
+        mode = 1;
+        if (img->w <= 0 || img->h <= 0 || img->rgba.size() < size_t(img->w) * img->h * 4)
+            return white_;
+        GpuTex& t = textures_[img->id];
+        if (!t.tex) glGenTextures(1, &t.tex);
+        glBindTexture(GL_TEXTURE_2D, t.tex);
+        if (t.version != img->version) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->w, img->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         img->rgba.data());
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            t.version = img->version;
+        }
+        return t.tex;
+    }
+
+    void ensure_view(ViewBuffers& v, int w, int h, int samples, bool with_out) {
+        samples = std::max(0, samples);
+        if (v.w == w && v.h == h && v.samples == samples && (!with_out || v.out_fbo)) return;
+        v.release();
+        v.w = w, v.h = h, v.samples = samples;
+        GLenum cfmt = hdr_ ? GL_RGBA16F : GL_RGBA8;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            glGenRenderbuffers(1, &v.color_rb);
+            glBindRenderbuffer(GL_RENDERBUFFER, v.color_rb);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, v.samples, cfmt, w, h);
+            glGenRenderbuffers(1, &v.depth_rb);
+            glBindRenderbuffer(GL_RENDERBUFFER, v.depth_rb);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, v.samples, GL_DEPTH_COMPONENT24, w,
+                                             h);
+            glGenFramebuffers(1, &v.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, v.fbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      v.color_rb);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      v.depth_rb);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
+            // Some GPUs cannot multisample this format: draw without.
+            glDeleteFramebuffers(1, &v.fbo);
+            glDeleteRenderbuffers(1, &v.color_rb);
+            glDeleteRenderbuffers(1, &v.depth_rb);
+            v.samples = 0;
+        }
+        v.samples = samples;  // remember what was asked, so the next frame does not rebuild
+        GLenum type = hdr_ ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE;
+        v.resolve_tex = make_tex(w, h, cfmt, GL_RGBA, type, GL_LINEAR);
+        v.resolve_fbo = fbo_with_tex(v.resolve_tex, GL_COLOR_ATTACHMENT0);
+        v.depth_tex =
+            make_tex(w, h, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+        v.depth_fbo = fbo_with_tex(v.depth_tex, GL_DEPTH_ATTACHMENT);
+        v.gw = std::max(1, w / 4), v.gh = std::max(1, h / 4);
+        for (int i = 0; i < 2; ++i) {
+            v.glow_tex[i] = make_tex(v.gw, v.gh, cfmt, GL_RGBA, type, GL_LINEAR);
+            v.glow_fbo[i] = fbo_with_tex(v.glow_tex[i], GL_COLOR_ATTACHMENT0);
+        }
+        if (with_out) {
+            v.out_tex = make_tex(w, h, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
+            v.out_fbo = fbo_with_tex(v.out_tex, GL_COLOR_ATTACHMENT0);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void ensure_shadow_map(int size) {
+        if (shadow_tex_ && shadow_size_ == size) return;
+        glDeleteTextures(1, &shadow_tex_);
+        glDeleteFramebuffers(1, &shadow_fbo_);
+        shadow_size_ = size;
+        shadow_tex_ = make_tex(size, size, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT,
+                               GL_UNSIGNED_INT, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        shadow_fbo_ = fbo_with_tex(shadow_tex_, GL_DEPTH_ATTACHMENT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // Mesh shader variant for a material; the key packs the #defines.
+    Program* program_for(const Material& m, bool shadows, bool fog, bool water_depth,
+                         std::string& error) {
+        uint32_t key = uint32_t(m.shading);
+        bool tex = m.texture && m.shading != Shading::Water && m.shading != Shading::Stripes;
+        bool receive = shadows && m.receives_shadow &&
+                       (m.shading == Shading::Standard || m.shading == Shading::Toon ||
+                        m.shading == Shading::Water || m.shading == Shading::Stripes);
+        key |= (tex ? 1u : 0u) << 4;
+        key |= (m.vertex_colors ? 1u : 0u) << 5;
+        key |= (m.vertex_colors && m.vertex_colors_srgb ? 1u : 0u) << 6;
+        key |= (receive ? 1u : 0u) << 7;
+        key |= (fog ? 1u : 0u) << 8;
+        key |= (m.shading == Shading::Water && water_depth ? 1u : 0u) << 9;
+        key |= (m.blend == Blend::Additive ? 1u : 0u) << 10;
+        auto it = programs_.find(key);
+        if (it != programs_.end()) return it->second.id ? &it->second : nullptr;
+        static const char* names[] = {"STANDARD", "TOON",  "UNLIT",  "OUTLINE",
+                                      "RAINBOW",  "WATER", "STRIPES"};
+        std::string d = std::string("#define ") + names[int(m.shading)] + "\n";
+        if (tex) d += "#define TEXTURE\n";
+        if (m.vertex_colors) d += "#define VERTEX_COLOR\n";
+        if (m.vertex_colors && m.vertex_colors_srgb) d += "#define VC_SRGB\n";
+        if (receive) d += "#define RECEIVE_SHADOW\n";
+        if (fog) d += "#define FOG\n";
+        if (m.shading == Shading::Water && water_depth) d += "#define WATER_DEPTH\n";
+        if (m.blend == Blend::Additive) d += "#define ADDITIVE\n";
+        std::string log;
+        Program p;
+        p.id = link(d, glsl::MESH_VS, glsl::MESH_FS, log);
+        if (!p.id) error = "mesh shader (" + d + "): " + log;
+        auto& stored = programs_[key];
+        stored = std::move(p);
+        return stored.id ? &stored : nullptr;
+    }
+
+    struct ViewState {
+        const Scene* scene;
+        mat4 view_proj, shadow_vp;
+        vec3 cam_pos, light_dir, light_color, ambient;
+        bool shadows, fog, water_depth;
+        float near_plane, far_plane;
+        int w, h;
+        uint64_t serial;
+    };
+
+    void set_view_uniforms(Program& p, const ViewState& vs) {
+        if (p.view_serial == vs.serial) return;
+        p.view_serial = vs.serial;
+        const Scene& s = *vs.scene;
+        glUniformMatrix4fv(p.loc("u_view_proj"), 1, GL_FALSE, &vs.view_proj[0][0]);
+        glUniformMatrix4fv(p.loc("u_shadow_vp"), 1, GL_FALSE, &vs.shadow_vp[0][0]);
+        glUniform3fv(p.loc("u_cam_pos"), 1, &vs.cam_pos[0]);
+        glUniform3fv(p.loc("u_light_dir"), 1, &vs.light_dir[0]);
+        glUniform3fv(p.loc("u_light_color"), 1, &vs.light_color[0]);
+        glUniform3fv(p.loc("u_ambient"), 1, &vs.ambient[0]);
+        glUniform1f(p.loc("u_time"), time_);
+        glUniform3f(p.loc("u_fog_color"), s.env.fog.color.r, s.env.fog.color.g, s.env.fog.color.b);
+        glUniform2f(p.loc("u_fog_range"), s.env.fog.begin, s.env.fog.end);
+        float texel = 1.0f / float(std::max(1, shadow_size_));
+        glUniform3f(p.loc("u_shadow"), texel, std::max(0.5f, s.sun.shadow_blur),
+                    s.sun.shadow_strength);
+        glUniform4f(p.loc("u_depth_info"), vs.near_plane, vs.far_plane, 1.0f / float(vs.w),
+                    1.0f / float(vs.h));
+        glUniform1i(p.loc("u_tex"), 0);
+        glUniform1i(p.loc("u_shadow_map"), 1);
+        glUniform1i(p.loc("u_depth"), 2);
+    }
+
+    void set_material_uniforms(Program& p, const Material& m) {
+        glUniform4f(p.loc("u_color"), m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform2f(p.loc("u_uv_scale"), m.uv_scale.x, m.uv_scale.y);
+        glUniform2f(p.loc("u_uv_offset"), m.uv_offset.x, m.uv_offset.y);
+        vec3 e = lin(m.emission);
+        glUniform4f(p.loc("u_emission"), e.x, e.y, e.z, m.emission_energy);
+        glUniform3fv(p.loc("u_shade_tint"), 1, &m.shade_tint[0]);
+        glUniform3f(p.loc("u_toon"), std::max(0.01f, m.softness), m.rim, 0);
+        glUniform2f(p.loc("u_rough_metal"), m.roughness, m.metallic);
+        glUniform1f(p.loc("u_outline_width"), m.outline_width);
+        const WaterParams& w = m.water;
+        glUniform4f(p.loc("u_wave"), w.wave_height, w.wave_length, w.wave_speed, 0);
+        glUniform4f(p.loc("u_water_shallow"), w.shallow.r, w.shallow.g, w.shallow.b, 1);
+        glUniform4f(p.loc("u_water_deep"), w.deep.r, w.deep.g, w.deep.b, 1);
+        glUniform4f(p.loc("u_water_foam"), w.foam.r, w.foam.g, w.foam.b, w.foam_width);
+        const StripeParams& st = m.stripes;
+        glUniform4f(p.loc("u_stripes_a"), st.a.r, st.a.g, st.a.b, 1);
+        glUniform4f(p.loc("u_stripes_b"), st.b.r, st.b.g, st.b.b, 1);
+        glUniform2f(p.loc("u_stripes"), st.bands, st.speed);
+        if (m.texture && m.shading != Shading::Water && m.shading != Shading::Stripes) {
+            int mode;
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture_for(m.texture.get(), mode));
+        }
+    }
+
+    void set_render_state(const Material& m) {
+        if (m.shading == Shading::Outline) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+        } else if (m.double_sided || m.shading == Shading::Water) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        }
+        if (m.depth_test) {
+            glEnable(GL_DEPTH_TEST);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        glDepthMask(m.depth_write && m.blend == Blend::Opaque ? GL_TRUE : GL_FALSE);
+        switch (m.blend) {
+            case Blend::Opaque:
+                glDisable(GL_BLEND);
+                glDisable(GL_POLYGON_OFFSET_FILL);
+                break;
+            case Blend::Alpha:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
+                glDisable(GL_POLYGON_OFFSET_FILL);
+                break;
+            case Blend::Additive:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+                // Overlays lie exactly on their surface: let them win the depth tie.
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-1.0f, -2.0f);
+                break;
+        }
+    }
+
+    void bind_instances(uint32_t first) {
+        glBindBuffer(GL_ARRAY_BUFFER, inst_buf_);
+        size_t base = size_t(first) * sizeof(InstanceData);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  reinterpret_cast<void*>(base + c * sizeof(vec4)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+    }
+
+    void draw_batch(const Batch& b) {
+        GpuMesh& g = gpu_mesh(*b.mesh);
+        glBindVertexArray(g.vao);
+        bind_instances(b.first_instance);
+        GLenum prim = b.mesh->primitive == Primitive::Lines ? GL_LINES : GL_TRIANGLES;
+        glDrawElementsInstanced(prim, GLsizei(b.index_count), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(size_t(b.first_index) * 4),
+                                GLsizei(b.instance_count));
+        ++stats_.draw_calls;
+    }
+
+    void draw_group(const std::vector<Batch>& batches, const ViewState& vs) {
+        for (const Batch& b : batches) {
+            std::string err;
+            Program* p = program_for(*b.material, vs.shadows, vs.fog, vs.water_depth, err);
+            if (!p) continue;
+            glUseProgram(p->id);
+            set_view_uniforms(*p, vs);
+            set_material_uniforms(*p, *b.material);
+            set_render_state(*b.material);
+            draw_batch(b);
+        }
+    }
+
+    void draw_billboards(const ViewState& vs, const Camera& cam, bool over, bool linear_out) {
+        std::vector<BbInst> inst;
+        std::vector<std::pair<const Image*, uint32_t>> runs;  // picture, count
+        for (const BillboardItem& b : queue_.billboards) {
+            if (b.over_everything != over) continue;
+            if (runs.empty() || runs.back().first != b.image) runs.push_back({b.image, 0});
+            ++runs.back().second;
+            inst.push_back({{b.pos.x, b.pos.y, b.pos.z},
+                            {b.size.x, b.size.y, b.offset.x, b.offset.y},
+                            {b.color.r, b.color.g, b.color.b, b.color.a}});
+        }
+        if (inst.empty()) return;
+        glUseProgram(bb_prog_.id);
+        glUniformMatrix4fv(bb_prog_.loc("u_view_proj"), 1, GL_FALSE, &vs.view_proj[0][0]);
+        vec3 right = cam.orientation * vec3(1, 0, 0), up = cam.orientation * vec3(0, 1, 0);
+        glUniform3fv(bb_prog_.loc("u_right"), 1, &right[0]);
+        glUniform3fv(bb_prog_.loc("u_up"), 1, &up[0]);
+        glUniform1i(bb_prog_.loc("u_tex"), 0);
+        glUniform1f(bb_prog_.loc("u_linear_out"), linear_out ? 1.0f : 0.0f);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        if (over) {
+            glDisable(GL_DEPTH_TEST);
+        } else {
+            glEnable(GL_DEPTH_TEST);
+        }
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(bb_vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, bb_buf_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(inst.size() * sizeof(BbInst)), inst.data(),
+                     GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0);
+        uint32_t first = 0;
+        for (const auto& [img, count] : runs) {
+            int mode;
+            glBindTexture(GL_TEXTURE_2D, texture_for(img, mode));
+            size_t base = size_t(first) * sizeof(BbInst);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BbInst),
+                                  reinterpret_cast<void*>(base));
+            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BbInst),
+                                  reinterpret_cast<void*>(base + offsetof(BbInst, size_offset)));
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BbInst),
+                                  reinterpret_cast<void*>(base + offsetof(BbInst, color)));
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(count));
+            ++stats_.draw_calls;
+            first += count;
+        }
+        glBindVertexArray(0);
+    }
+
+    void fullscreen(Program& p) {
+        glUseProgram(p.id);
+        glBindVertexArray(empty_vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.draw_calls;
+    }
+
+    void render_view(Scene& scene, ViewBuffers& vb, int w, int h, bool transparent, bool shadows,
+                     GLuint final_fbo, int fx, int fy, int fw, int fh, float bb_scale) {
+        (void)bb_scale;
+        scene.update_transforms();
+        float aspect = float(w) / float(h);
+        queue_.build(scene, aspect, shadows);
+
+        ViewState vs;
+        vs.scene = &scene;
+        vs.view_proj = scene.camera.view_projection(aspect);
+        vs.cam_pos = scene.camera.position;
+        const DirectionalLight& sun = scene.sun;
+        vs.light_dir = -sun.direction();
+        vs.light_color = sun.enabled ? lin(sun.color) * sun.energy : vec3(0);
+        vs.ambient = lin(scene.env.ambient()) * scene.env.ambient_energy;
+        vs.shadows = shadows && !queue_.shadow.empty();
+        vs.fog = scene.env.fog.enabled;
+        vs.near_plane = scene.camera.near_plane;
+        vs.far_plane = scene.camera.far_plane;
+        vs.w = w, vs.h = h;
+        vs.serial = ++serial_;
+        vs.water_depth = false;
+        for (const Batch& b : queue_.group(DrawGroup::Water))
+            vs.water_depth = vs.water_depth || !b.material->water.no_depth;
+
+        // Instances of every batch in one buffer.
+        glBindBuffer(GL_ARRAY_BUFFER, inst_buf_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(queue_.instances.size() * sizeof(InstanceData)),
+                     queue_.instances.empty() ? nullptr : queue_.instances.data(), GL_STREAM_DRAW);
+
+        if (vs.shadows) {
+            ensure_shadow_map(std::clamp(sun.shadow_map_size, 256, 4096));
+            vs.shadow_vp = shadow_view_projection(scene);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+            glViewport(0, 0, shadow_size_, shadow_size_);
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);  // thin props (flags, planks) must cast from both sides
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 3.0f);
+            glUseProgram(depth_prog_.id);
+            glUniformMatrix4fv(depth_prog_.loc("u_view_proj"), 1, GL_FALSE, &vs.shadow_vp[0][0]);
+            for (const Batch& b : queue_.shadow) draw_batch(b);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            // Bias the lookups toward the light a touch more than the offset does.
+            mat4 bias(1.0f);
+            bias[3][2] = -sun.shadow_bias * 0.05f;
+            vs.shadow_vp = bias * vs.shadow_vp;
+        } else {
+            vs.shadow_vp = mat4(1.0f);
+        }
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadow_tex_ ? shadow_tex_ : white_);
+        glActiveTexture(GL_TEXTURE0);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, vb.fbo);
+        glViewport(0, 0, w, h);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_SCISSOR_TEST);
+        const Environment& env = scene.env;
+        if (transparent || env.background == Background::Transparent) {
+            glClearColor(0, 0, 0, 0);
+        } else {
+            vec3 c = lin(env.clear_color);
+            glClearColor(c.x, c.y, c.z, 1);
+        }
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!transparent && env.background == Background::Sky) {
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            glDepthMask(GL_FALSE);
+            glUseProgram(sky_prog_.id);
+            mat4 inv = glm::inverse(vs.view_proj);
+            glUniformMatrix4fv(sky_prog_.loc("u_inv_view_proj"), 1, GL_FALSE, &inv[0][0]);
+            glUniform3f(sky_prog_.loc("u_top"), env.sky.top.r, env.sky.top.g, env.sky.top.b);
+            glUniform3f(sky_prog_.loc("u_horizon"), env.sky.horizon.r, env.sky.horizon.g,
+                        env.sky.horizon.b);
+            glUniform3f(sky_prog_.loc("u_bottom"), env.sky.bottom.r, env.sky.bottom.g,
+                        env.sky.bottom.b);
+            glUniform3fv(sky_prog_.loc("u_sun_dir"), 1, &vs.light_dir[0]);
+            glUniform3fv(sky_prog_.loc("u_sun_color"), 1, &vs.light_color[0]);
+            glUniform2f(sky_prog_.loc("u_sun"), std::cos(deg(env.sky.sun_size_deg) * 0.5f),
+                        std::cos(deg(env.sky.sun_fade_deg)));
+            fullscreen(sky_prog_);
+        }
+
+        draw_group(queue_.group(DrawGroup::Opaque), vs);
+        if (!queue_.group(DrawGroup::Water).empty()) {
+            if (vs.water_depth) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, vb.fbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, vb.depth_fbo);
+                glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                glBindFramebuffer(GL_FRAMEBUFFER, vb.fbo);
+                glActiveTexture(GL_TEXTURE2);
+                glBindTexture(GL_TEXTURE_2D, vb.depth_tex);
+                glActiveTexture(GL_TEXTURE0);
+            }
+            glEnable(GL_BLEND);
+            for (const Batch& b : queue_.group(DrawGroup::Water)) {
+                std::string err;
+                Program* p = program_for(*b.material, vs.shadows, vs.fog, vs.water_depth, err);
+                if (!p) continue;
+                glUseProgram(p->id);
+                set_view_uniforms(*p, vs);
+                set_material_uniforms(*p, *b.material);
+                glEnable(GL_DEPTH_TEST);
+                glDisable(GL_CULL_FACE);
+                glDepthMask(GL_TRUE);
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
+                draw_batch(b);
+            }
+        }
+        draw_group(queue_.group(DrawGroup::Transparent), vs);
+        draw_group(queue_.group(DrawGroup::Additive), vs);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        draw_billboards(vs, scene.camera, false, true);
+
+        // Resolve, glow, composite.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, vb.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, vb.resolve_fbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        bool glow = env.glow.enabled && settings.post && !transparent;
+        if (glow) {
+            glBindFramebuffer(GL_FRAMEBUFFER, vb.glow_fbo[0]);
+            glViewport(0, 0, vb.gw, vb.gh);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, vb.resolve_tex);
+            glUseProgram(bright_prog_.id);
+            glUniform1i(bright_prog_.loc("u_tex"), 0);
+            glUniform2f(bright_prog_.loc("u_params"), env.glow.threshold, env.glow.bloom);
+            fullscreen(bright_prog_);
+            glUseProgram(blur_prog_.id);
+            glUniform1i(blur_prog_.loc("u_tex"), 0);
+            for (int pass = 0; pass < 2; ++pass) {
+                glBindFramebuffer(GL_FRAMEBUFFER, vb.glow_fbo[1]);
+                glBindTexture(GL_TEXTURE_2D, vb.glow_tex[0]);
+                glUniform2f(blur_prog_.loc("u_dir"), 1.0f / vb.gw, 0);
+                fullscreen(blur_prog_);
+                glBindFramebuffer(GL_FRAMEBUFFER, vb.glow_fbo[0]);
+                glBindTexture(GL_TEXTURE_2D, vb.glow_tex[1]);
+                glUniform2f(blur_prog_.loc("u_dir"), 0, 1.0f / vb.gh);
+                fullscreen(blur_prog_);
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, final_fbo);
+        glViewport(fx, fy, fw, fh);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, glow ? vb.glow_tex[0] : white_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, vb.resolve_tex);
+        glUseProgram(comp_prog_.id);
+        glUniform1i(comp_prog_.loc("u_scene"), 0);
+        glUniform1i(comp_prog_.loc("u_glow"), 1);
+        glUniform1f(comp_prog_.loc("u_glow_amount"), glow ? env.glow.intensity : 0.0f);
+        bool post = settings.post;
+        glUniform1f(comp_prog_.loc("u_exposure"), env.exposure);
+        glUniform1i(comp_prog_.loc("u_filmic"), env.tonemap == ToneMap::Filmic ? 1 : 0);
+        if (post && env.adjust.enabled)
+            glUniform3f(comp_prog_.loc("u_adjust"), env.adjust.brightness, env.adjust.contrast,
+                        env.adjust.saturation);
+        else
+            glUniform3f(comp_prog_.loc("u_adjust"), 1, 1, 1);
+        fullscreen(comp_prog_);
+
+        // Labels over everything: drawn on the finished picture at its own resolution.
+        draw_billboards(vs, scene.camera, true, false);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, win_w_, win_h_);
+        glDisable(GL_BLEND);
+    }
+
+    bool hdr_ = false;
+    GLint max_samples_ = 0;
+    int win_w_ = 1, win_h_ = 1;
+    float time_ = 0;
+    uint64_t serial_ = 0;
+    bool frame_ready_ = false;
+
+    RenderQueue queue_;
+    std::unordered_map<uint32_t, Program> programs_;
+    Program depth_prog_, sky_prog_, bb_prog_, bright_prog_, blur_prog_, comp_prog_, ui_prog_;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint64_t, GpuTex> textures_;
+    std::unordered_map<uint64_t, ViewBuffers> targets_;
+    ViewBuffers main_;
+    GLuint inst_buf_ = 0, empty_vao_ = 0, bb_vao_ = 0, bb_buf_ = 0;
+    GLuint ui_vao_ = 0, ui_vbo_ = 0, ui_ibo_ = 0;
+    GLuint shadow_tex_ = 0, shadow_fbo_ = 0;
+    int shadow_size_ = 0;
+    GLuint white_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> make_gles3_renderer(std::string& error) {
+    auto r = std::make_unique<Gles3Renderer>();
+    if (!r->init(error)) return nullptr;
+    return r;
+}
+
+}  // namespace qm

@@ -1,0 +1,439 @@
+#include "engine/render/gles3_shaders.h"
+
+namespace qm::glsl {
+
+// Shared by every mesh variant. Instances carry their model matrix and a colour; normals use the
+// inverse-transpose of a rotation-and-scale matrix, which is M · S⁻² (no shear in a node tree).
+const char* const MESH_VS = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in mat4 i_model;
+layout(location = 8) in vec4 i_color;
+
+uniform mat4 u_view_proj;
+uniform mat4 u_shadow_vp;
+uniform vec2 u_uv_scale;
+uniform vec2 u_uv_offset;
+uniform float u_time;
+uniform float u_outline_width;
+uniform vec4 u_wave;  // height, length, speed, unused
+
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_inst;
+out vec4 v_shadow;
+out float v_wave;
+invariant gl_Position;
+
+#ifdef WATER
+// Three crossing swells; returns the height and its slope along x and z.
+vec3 waves(vec2 p) {
+    float k = 6.2831853 / max(u_wave.y, 0.1);
+    float t = u_time * u_wave.z;
+    vec3 h = vec3(0.0);
+    vec2 d1 = vec2(0.8, 0.6), d2 = vec2(-0.5, 0.85), d3 = vec2(0.15, -0.99);
+    float a1 = dot(d1, p) * k + t * 1.3, a2 = dot(d2, p) * k * 1.7 + t * 1.9,
+          a3 = dot(d3, p) * k * 0.6 + t * 0.9;
+    h.x = sin(a1) + 0.5 * sin(a2) + 0.7 * sin(a3);
+    h.yz = cos(a1) * k * d1 + 0.5 * 1.7 * cos(a2) * k * d2 + 0.7 * 0.6 * cos(a3) * k * d3;
+    return h * u_wave.x;
+}
+#endif
+
+void main() {
+    vec3 p = a_pos;
+#ifdef OUTLINE
+    // Grow along the normal by a fixed world width whatever the object's scale.
+    float sc = max(length(i_model[0].xyz), 0.0001);
+    p += normalize(a_normal) * (u_outline_width / sc);
+#endif
+    vec4 wp = i_model * vec4(p, 1.0);
+    vec3 s2 = vec3(dot(i_model[0].xyz, i_model[0].xyz), dot(i_model[1].xyz, i_model[1].xyz),
+                   dot(i_model[2].xyz, i_model[2].xyz));
+    vec3 n = mat3(i_model) * (a_normal / max(s2, vec3(1e-8)));
+#ifdef WATER
+    vec3 w = waves(wp.xz);
+    wp.y += w.x;
+    n = vec3(-w.y, 1.0, -w.z);
+    v_wave = w.x / max(u_wave.x, 1e-4);
+#else
+    v_wave = 0.0;
+#endif
+    v_world = wp.xyz;
+    v_normal = n;
+    v_uv = a_uv * u_uv_scale + u_uv_offset;
+    v_color = a_color;
+    v_inst = i_color;
+#ifdef RECEIVE_SHADOW
+    v_shadow = u_shadow_vp * wp;
+#else
+    v_shadow = vec4(0.0);
+#endif
+    gl_Position = u_view_proj * wp;
+}
+)";
+
+const char* const MESH_FS = R"(
+precision highp sampler2DShadow;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_inst;
+in vec4 v_shadow;
+in float v_wave;
+
+uniform vec4 u_color;
+uniform sampler2D u_tex;
+uniform vec3 u_cam_pos;
+uniform vec3 u_light_dir;   // toward the light
+uniform vec3 u_light_color; // linear, times energy
+uniform vec3 u_ambient;     // linear, times energy
+uniform vec4 u_emission;    // linear rgb, energy in a
+uniform vec3 u_shade_tint;
+uniform vec3 u_toon;        // softness, rim, unused
+uniform vec2 u_rough_metal;
+uniform float u_time;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;
+uniform sampler2DShadow u_shadow_map;
+uniform vec3 u_shadow;      // texel size, blur radius in texels, strength
+uniform sampler2D u_depth;  // the solid world's depth, for water
+uniform vec4 u_depth_info;  // near, far, 1/width, 1/height
+uniform vec4 u_water_shallow;
+uniform vec4 u_water_deep;
+uniform vec4 u_water_foam;  // rgb, foam width
+uniform vec4 u_stripes_a;
+uniform vec4 u_stripes_b;
+uniform vec2 u_stripes;     // bands per unit, speed
+
+out vec4 o_color;
+
+vec3 to_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+
+float shadow_at() {
+#ifdef RECEIVE_SHADOW
+    vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float r = u_shadow.y * u_shadow.x;
+    float s = 0.0;
+    // Nine taps of the hardware 2x2 compare: a soft edge without a blur pass.
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            s += texture(u_shadow_map, vec3(p.xy + vec2(float(x), float(y)) * r, p.z));
+    s /= 9.0;
+    return mix(1.0, s, u_shadow.z);
+#else
+    return 1.0;
+#endif
+}
+
+float linear_depth(float d) {
+    float n = u_depth_info.x, f = u_depth_info.y;
+    float z = d * 2.0 - 1.0;
+    return 2.0 * n * f / (f + n - z * (f - n));
+}
+
+vec3 fog(vec3 c) {
+#ifdef FOG
+    float d = length(v_world - u_cam_pos);
+    float f = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+    return mix(c, to_linear(u_fog_color), f);
+#else
+    return c;
+#endif
+}
+
+vec3 hue(float h) {
+    h = fract(h) * 6.0;
+    return clamp(vec3(abs(h - 3.0) - 1.0, 2.0 - abs(h - 2.0), 2.0 - abs(h - 4.0)), 0.0, 1.0);
+}
+
+void main() {
+    vec4 base = u_color;
+#ifdef TEXTURE
+    base *= texture(u_tex, v_uv);
+#endif
+    // Colours arrive in sRGB; light is added up in linear values.
+    vec3 albedo = to_linear(base.rgb * v_inst.rgb);
+    float alpha = base.a * v_inst.a;
+    vec4 vc = vec4(1.0);
+#ifdef VERTEX_COLOR
+    vc = v_color;
+  #ifdef VC_SRGB
+    vc.rgb = to_linear(vc.rgb);
+  #endif
+    albedo *= vc.rgb;
+    alpha *= vc.a;
+#endif
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(u_cam_pos - v_world);
+    vec3 l = normalize(u_light_dir);
+    vec3 col;
+
+#if defined(UNLIT)
+    col = albedo;
+#elif defined(RAINBOW)
+    col = hue(0.3 * u_time + v_uv.x) * to_linear(u_color.rgb * v_inst.rgb);
+#elif defined(OUTLINE)
+    // Derived from the surface: darkened to 30 % and made more saturated, never pure black.
+    vec4 src = u_color;
+  #ifdef TEXTURE
+    src *= textureLod(u_tex, v_uv, 5.0);
+  #endif
+  #ifdef VERTEX_COLOR
+    src.rgb *= v_color.rgb;
+  #endif
+    vec3 d = src.rgb * 0.3;
+    float lum = dot(d, vec3(0.3, 0.59, 0.11));
+    col = to_linear(max(vec3(lum) + 1.5 * (d - vec3(lum)), vec3(0.012)));
+#elif defined(TOON)
+    float sh = shadow_at();
+    float lit = smoothstep(-u_toon.x, u_toon.x, dot(n, l)) * sh;
+    vec3 diffuse = mix(0.42 * u_shade_tint, vec3(1.0), lit) * u_light_color;
+    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * lit * u_toon.y;
+    col = albedo * (diffuse + u_ambient) + rim * u_light_color;
+#elif defined(STRIPES)
+    float band = step(0.5, fract(v_uv.x * u_stripes.x - u_time * u_stripes.y));
+    vec3 sc = mix(to_linear(u_stripes_a.rgb), to_linear(u_stripes_b.rgb), band);
+    float sh = shadow_at();
+    float lit = smoothstep(-0.35, 0.35, dot(n, l)) * sh;
+    col = sc * vc.rgb * to_linear(v_inst.rgb) * (mix(0.42 * u_shade_tint, vec3(1.0), lit) * u_light_color + u_ambient);
+#elif defined(WATER)
+    vec3 shallow = to_linear(u_water_shallow.rgb), deep = to_linear(u_water_deep.rgb);
+    float facing = clamp(dot(n, v), 0.0, 1.0);
+    vec3 water = mix(deep, shallow, 0.35 + 0.5 * facing);
+    float foam = 0.0;
+    alpha = 1.0;
+  #ifdef WATER_DEPTH
+    vec2 suv = gl_FragCoord.xy * u_depth_info.zw;
+    float behind = linear_depth(texture(u_depth, suv).r) - linear_depth(gl_FragCoord.z);
+    float thick = max(behind, 0.0);
+    water = mix(shallow, deep, smoothstep(0.0, 2.6, thick));
+    alpha = mix(0.55, 1.0, smoothstep(0.0, 1.4, thick));
+    float fw = max(u_water_foam.a, 0.01);
+    float ripple = 0.5 + 0.5 * sin(thick / fw * 9.0 - u_time * 2.2 + v_world.x * 0.7);
+    foam = (1.0 - smoothstep(0.0, fw, thick)) * (0.55 + 0.45 * ripple);
+    foam = smoothstep(0.35, 0.6, foam) * 0.9;
+  #endif
+    float sh = shadow_at();
+    float lit = clamp(dot(n, l), 0.0, 1.0) * sh;
+    vec3 h = normalize(l + v);
+    float spec = pow(clamp(dot(n, h), 0.0, 1.0), 220.0) * 2.5 * sh;
+    // Crests a shade lighter than troughs, so the swell reads even from straight above.
+    water *= 1.0 + 0.09 * v_wave;
+    col = water * (u_ambient * 1.2 + u_light_color * (0.55 + 0.45 * lit)) + spec * u_light_color;
+    col = mix(col, to_linear(u_water_foam.rgb) * (u_ambient + u_light_color), foam);
+    alpha = max(alpha, foam);
+#else
+    // Standard: Lambert with a soft Blinn-Phong highlight by roughness.
+    float sh = shadow_at();
+    float ndl = clamp(dot(n, l), 0.0, 1.0) * sh;
+    float rough = clamp(u_rough_metal.x, 0.05, 1.0);
+    float metal = clamp(u_rough_metal.y, 0.0, 1.0);
+    vec3 h = normalize(l + v);
+    float shin = 2.0 / (rough * rough * rough * rough) + 2.0;
+    float spec = pow(clamp(dot(n, h), 0.0, 1.0), shin) * (shin + 8.0) / 25.0 * (1.0 - rough) * sh;
+    vec3 f0 = mix(vec3(0.04), albedo, metal);
+    col = albedo * (1.0 - metal) * (ndl * u_light_color + u_ambient) + f0 * spec * u_light_color +
+          albedo * metal * u_ambient * 0.5;
+#endif
+    col += u_emission.rgb * u_emission.a;
+    col = fog(col);
+#ifdef ADDITIVE
+    o_color = vec4(col * alpha, alpha);
+#else
+    o_color = vec4(col, alpha);
+#endif
+}
+)";
+
+const char* const DEPTH_VS = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 4) in mat4 i_model;
+uniform mat4 u_view_proj;
+void main() { gl_Position = u_view_proj * (i_model * vec4(a_pos, 1.0)); }
+)";
+
+const char* const DEPTH_FS = R"(
+out vec4 o_color;
+void main() { o_color = vec4(1.0); }
+)";
+
+const char* const SKY_VS = R"(
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const SKY_FS = R"(
+in vec2 v_ndc;
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_bottom;
+uniform vec3 u_sun_dir;    // toward the sun
+uniform vec3 u_sun_color;
+uniform vec2 u_sun;        // cos of disc size, cos of fade angle
+out vec4 o_color;
+vec3 to_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+void main() {
+    vec4 a = u_inv_view_proj * vec4(v_ndc, -1.0, 1.0);
+    vec4 b = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
+    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c;
+    if (d.y >= 0.0)
+        c = mix(to_linear(u_horizon), to_linear(u_top), pow(clamp(d.y, 0.0, 1.0), 0.6));
+    else
+        c = mix(to_linear(u_horizon), to_linear(u_bottom), pow(clamp(-d.y * 4.0, 0.0, 1.0), 0.7));
+    float cs = dot(d, normalize(u_sun_dir));
+    float disc = smoothstep(u_sun.x - 0.0004, u_sun.x, cs);
+    float glow = pow(clamp((cs - u_sun.y) / max(1.0 - u_sun.y, 1e-4), 0.0, 1.0), 3.0);
+    c += u_sun_color * (disc * 4.0 + glow * 0.35);
+    o_color = vec4(c, 1.0);
+}
+)";
+
+// Camera-facing quads; each instance is one label or picture.
+const char* const BILLBOARD_VS = R"(
+layout(location = 0) in vec3 i_pos;
+layout(location = 1) in vec4 i_size_offset;  // size w, h, offset x, y (world units)
+layout(location = 2) in vec4 i_color;
+uniform mat4 u_view_proj;
+uniform vec3 u_right;
+uniform vec3 u_up;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    vec2 local = (corner - 0.5) * i_size_offset.xy + i_size_offset.zw;
+    vec3 p = i_pos + u_right * local.x + u_up * local.y;
+    v_uv = vec2(corner.x, 1.0 - corner.y);
+    v_color = i_color;
+    gl_Position = u_view_proj * vec4(p, 1.0);
+}
+)";
+
+const char* const BILLBOARD_FS = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_tex;
+uniform float u_linear_out;  // 1 inside the HDR scene (convert to linear), 0 on the final picture
+out vec4 o_color;
+void main() {
+    vec4 c = texture(u_tex, v_uv) * v_color;
+    if (c.a < 0.004) discard;
+    if (u_linear_out > 0.5) c.rgb = pow(c.rgb, vec3(2.2));
+    o_color = c;
+}
+)";
+
+const char* const FULLSCREEN_VS = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const BRIGHT_FS = R"(
+in vec2 v_uv;
+uniform sampler2D u_tex;
+uniform vec2 u_params;  // threshold, bloom share
+out vec4 o_color;
+void main() {
+    vec3 c = texture(u_tex, v_uv).rgb;
+    float l = max(c.r, max(c.g, c.b));
+    vec3 bright = c * max(l - u_params.x, 0.0) / max(l, 1e-4);
+    o_color = vec4(bright + c * u_params.y, 1.0);
+}
+)";
+
+const char* const BLUR_FS = R"(
+in vec2 v_uv;
+uniform sampler2D u_tex;
+uniform vec2 u_dir;  // one texel along the blur
+out vec4 o_color;
+void main() {
+    vec3 c = texture(u_tex, v_uv).rgb * 0.227;
+    c += texture(u_tex, v_uv + u_dir * 1.385).rgb * 0.316;
+    c += texture(u_tex, v_uv - u_dir * 1.385).rgb * 0.316;
+    c += texture(u_tex, v_uv + u_dir * 3.231).rgb * 0.07;
+    c += texture(u_tex, v_uv - u_dir * 3.231).rgb * 0.07;
+    o_color = vec4(c, 1.0);
+}
+)";
+
+// Glow, exposure, filmic curve, colour adjustment and the sRGB encoding, in one pass.
+const char* const COMPOSITE_FS = R"(
+in vec2 v_uv;
+uniform sampler2D u_scene;
+uniform sampler2D u_glow;
+uniform float u_glow_amount;
+uniform float u_exposure;
+uniform int u_filmic;
+uniform vec3 u_adjust;  // brightness, contrast, saturation
+out vec4 o_color;
+vec3 filmic(vec3 x) {
+    // A fitted ACES curve: soft shoulder, a little more contrast in the mids.
+    x *= 0.6;
+    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+void main() {
+    vec4 s = texture(u_scene, v_uv);
+    vec3 c = s.rgb + texture(u_glow, v_uv).rgb * u_glow_amount;
+    c *= u_exposure;
+    c = u_filmic == 1 ? filmic(c * 1.6) : clamp(c, 0.0, 1.0);
+    c = pow(c, vec3(1.0 / 2.2));
+    c *= u_adjust.x;
+    c = (c - 0.5) * u_adjust.y + 0.5;
+    float l = dot(c, vec3(0.299, 0.587, 0.114));
+    c = mix(vec3(l), c, u_adjust.z);
+    o_color = vec4(clamp(c, 0.0, 1.0), s.a);
+}
+)";
+
+const char* const UI_VS = R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_canvas;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_pos.x / u_canvas.x * 2.0 - 1.0, 1.0 - a_pos.y / u_canvas.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const UI_FS = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_tex;
+uniform int u_mode;  // 0 colour, 1 straight-alpha picture, 2 premultiplied picture (targets)
+out vec4 o_color;
+void main() {
+    vec4 c = v_color;
+    if (u_mode == 1) {
+        c *= texture(u_tex, v_uv);
+    } else if (u_mode == 2) {
+        vec4 t = texture(u_tex, v_uv);
+        // Back to straight alpha, so one blend function serves every picture.
+        t.rgb = t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
+        c *= t;
+    }
+    o_color = c;
+}
+)";
+
+}  // namespace qm::glsl

@@ -1,0 +1,289 @@
+#include "engine/render/render_queue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/mesh/builders.h"
+#include "engine/scene/particles.h"
+#include "engine/scene/scene.h"
+
+namespace qm {
+
+const Material& RenderQueue::default_material() {
+    static Material m = [] {
+        Material x;
+        x.color = {0.85f, 0.85f, 0.85f, 1.0f};
+        return x;
+    }();
+    return m;
+}
+
+const Material& RenderQueue::particle_material() {
+    static Material m = [] {
+        Material x;
+        x.shading = Shading::Unlit;
+        x.casts_shadow = false;
+        return x;
+    }();
+    return m;
+}
+
+const Mesh& RenderQueue::particle_mesh() {
+    static MeshRef m = mesh::sphere(0.5f, 8, 5);
+    return *m;
+}
+
+namespace {
+
+struct Frustum {
+    vec4 planes[6];
+    explicit Frustum(const mat4& vp) {
+        mat4 t = glm::transpose(vp);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (auto& p : planes) p /= glm::length(vec3(p));
+    }
+    bool visible(const Aabb& b) const {
+        if (!b.valid()) return false;
+        vec3 c = b.center(), e = b.size() * 0.5f;
+        for (const auto& p : planes) {
+            float r = e.x * std::fabs(p.x) + e.y * std::fabs(p.y) + e.z * std::fabs(p.z);
+            if (glm::dot(vec3(p), c) + p.w < -r) return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+mat4 shadow_view_projection(const Scene& s) {
+    vec3 dir = s.sun.direction();
+    float d = s.sun.shadow_distance;
+    // Snap the centre to whole shadow-map texels so the shadows do not shimmer while the sun
+    // follows the player.
+    vec3 up = std::fabs(dir.y) > 0.99f ? vec3(0, 0, 1) : vec3(0, 1, 0);
+    mat4 view = glm::lookAt(vec3(0), dir, up);
+    vec3 c = vec3(view * vec4(s.sun.follow, 1.0f));
+    float texel = 2 * d / float(std::max(64, s.sun.shadow_map_size));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    float depth = d * 3.0f;
+    mat4 proj = glm::ortho(c.x - d, c.x + d, c.y - d, c.y + d, -c.z - depth, -c.z + depth);
+    return proj * view;
+}
+
+void RenderQueue::add(std::unordered_map<Key, uint32_t, KeyHash>& map, std::vector<Pending>& list,
+                      size_t& used, const Mesh* mesh, uint32_t first, uint32_t count,
+                      const Material* mat, const InstanceData& inst, float depth, bool nearest) {
+    Key k{mesh->id, mat ? mat->id : 0, first};
+    auto [it, fresh] = map.try_emplace(k, uint32_t(used));
+    if (fresh) {
+        if (used >= list.size()) list.emplace_back();
+        ++used;
+        Pending& p = list[it->second];
+        p.batch = Batch{mesh, first, count, mat, 0, 0, depth};
+        p.inst.clear();
+    }
+    Pending& p = list[it->second];
+    p.batch.depth = nearest ? std::min(p.batch.depth, depth) : std::max(p.batch.depth, depth);
+    p.inst.push_back(inst);
+}
+
+void RenderQueue::flatten(std::vector<Pending>& list, size_t used, std::vector<Batch>& out) {
+    for (size_t i = 0; i < used && i < list.size(); ++i) {
+        Pending& p = list[i];
+        if (p.inst.empty()) continue;
+        p.batch.first_instance = uint32_t(instances.size());
+        p.batch.instance_count = uint32_t(p.inst.size());
+        instances.insert(instances.end(), p.inst.begin(), p.inst.end());
+        out.push_back(p.batch);
+        stats.triangles += int64_t(p.batch.index_count / 3) * p.batch.instance_count;
+    }
+}
+
+void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
+    instances.clear();
+    for (auto& g : groups) g.clear();
+    shadow.clear();
+    billboards.clear();
+    stats = {};
+    for (int g = 0; g < int(DrawGroup::Count); ++g) {
+        maps_[g].clear();
+        used_[g] = 0;
+    }
+    shadow_map_.clear();
+    shadow_used_ = 0;
+
+    const Camera& cam = scene.camera;
+    mat4 view = cam.view();
+    mat4 vp = cam.projection(aspect) * view;
+    Frustum frustum(vp);
+    mat4 svp = shadows ? shadow_view_projection(scene) : mat4(1.0f);
+    Frustum shadow_frustum(svp);
+    vec3 cam_pos = cam.position;
+    vec3 cam_fwd = cam.forward();
+
+    struct Item {
+        Node* node;
+        Color mod;
+    };
+    std::vector<Item> stack{{scene.root(), Color(1.0f)}};
+    while (!stack.empty()) {
+        Item it = stack.back();
+        stack.pop_back();
+        Node* n = it.node;
+        if (!n->visible) continue;
+        Color mod = it.mod * n->modulate;
+        for (auto c = n->children().rbegin(); c != n->children().rend(); ++c)
+            stack.push_back({*c, mod});
+
+        if (n->mesh && n->mesh->mesh && !n->mesh->mesh->indices.empty()) {
+            const MeshPart& part = *n->mesh;
+            const Mesh* mesh = part.mesh.get();
+            const mat4& w = n->world();
+            Aabb wb = mesh->bounds().transformed(w);
+            bool in_view = frustum.visible(wb);
+            bool in_shadow = shadows && part.cast_shadow && shadow_frustum.visible(wb);
+            if (!in_view && !in_shadow) {
+                ++stats.culled;
+                continue;
+            }
+            float depth = glm::dot(wb.center() - cam_pos, cam_fwd);
+            InstanceData inst{w, mod};
+            size_t nsurf = std::max<size_t>(1, mesh->surfaces.size());
+            for (size_t s = 0; s < nsurf; ++s) {
+                uint32_t first = 0, count = uint32_t(mesh->indices.size());
+                if (!mesh->surfaces.empty()) {
+                    first = mesh->surfaces[s].first_index;
+                    count = mesh->surfaces[s].index_count;
+                }
+                if (count == 0) continue;
+                const MaterialRef& mref = part.material_for(s);
+                const Material* mat = mref ? mref.get() : &default_material();
+                if (in_view) {
+                    ++stats.mesh_instances;
+                    // Passes in drawing order: a next pass with a lower priority (the outline)
+                    // belongs in the same group and sorts before its surface.
+                    for (const Material* m = mat; m; m = m->next_pass.get()) {
+                        DrawGroup g = m->shading == Shading::Water  ? DrawGroup::Water
+                                      : m->blend == Blend::Additive ? DrawGroup::Additive
+                                      : m->blend == Blend::Alpha || mod.a < 0.999f
+                                          ? DrawGroup::Transparent
+                                          : DrawGroup::Opaque;
+                        int gi = int(g);
+                        add(maps_[gi], pending_[gi], used_[gi], mesh, first, count, m, inst, depth,
+                            g == DrawGroup::Opaque);
+                    }
+                    if (part.overlay)
+                        add(maps_[int(DrawGroup::Additive)], pending_[int(DrawGroup::Additive)],
+                            used_[int(DrawGroup::Additive)], mesh, first, count, part.overlay.get(),
+                            inst, depth, false);
+                }
+                if (in_shadow && mat->casts_shadow && !mat->is_transparent() && mod.a >= 0.999f)
+                    add(shadow_map_, shadow_pending_, shadow_used_, mesh, first, count, nullptr,
+                        inst, 0, true);
+            }
+        }
+
+        if (n->particles && !n->particles->live.empty()) {
+            const ParticleEmitter& e = *n->particles;
+            const Mesh* mesh = e.mesh ? e.mesh.get() : &particle_mesh();
+            const Material* mat = e.material ? e.material.get() : &particle_material();
+            DrawGroup g = mat->blend == Blend::Additive ? DrawGroup::Additive
+                          : mat->blend == Blend::Alpha  ? DrawGroup::Transparent
+                                                        : DrawGroup::Opaque;
+            for (const Particle& p : e.live) {
+                float t = p.life > 0 ? p.age / p.life : 1.0f;
+                float size = p.size;
+                if (e.shrink && t > 0.66f) size *= std::max(0.0f, (1.0f - t) / 0.34f);
+                if (size <= 0) continue;
+                mat4 m = glm::translate(mat4(1.0f), p.pos);
+                m = glm::scale(m, vec3(size));
+                float depth = glm::dot(p.pos - cam_pos, cam_fwd);
+                add(maps_[int(g)], pending_[int(g)], used_[int(g)], mesh, 0,
+                    uint32_t(mesh->indices.size()), mat, {m, mod * e.color_at(t)}, depth,
+                    g == DrawGroup::Opaque);
+                ++stats.particles;
+            }
+        }
+
+        if (n->billboard && n->billboard->image) {
+            const BillboardPart& b = *n->billboard;
+            BillboardItem bi;
+            bi.image = b.image.get();
+            bi.pos = n->world_position();
+            vec3 ws{glm::length(vec3(n->world()[0])), glm::length(vec3(n->world()[1])), 1.0f};
+            bi.size = vec2(float(b.image->w), float(b.image->h)) * b.pixel_size * vec2(ws);
+            bi.offset = b.offset_px * b.pixel_size;
+            bi.color = mod * b.modulate;
+            bi.over_everything = b.over_everything;
+            bi.priority = b.priority;
+            bi.depth = glm::dot(bi.pos - cam_pos, cam_fwd);
+            if (bi.depth > 0 && bi.color.a > 0.001f) billboards.push_back(bi);
+        }
+    }
+
+    for (int g = 0; g < int(DrawGroup::Count); ++g) {
+        flatten(pending_[g], used_[g], groups[g]);
+        // Let a one-off crowd's leftover entries go rather than keep them forever.
+        if (pending_[g].size() > used_[g] * 2 + 64) pending_[g].resize(used_[g]);
+    }
+    flatten(shadow_pending_, shadow_used_, shadow);
+    if (shadow_pending_.size() > shadow_used_ * 2 + 64) shadow_pending_.resize(shadow_used_);
+
+    auto& opaque = groups[int(DrawGroup::Opaque)];
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Batch& a, const Batch& b) {
+        if (a.material->priority != b.material->priority)
+            return a.material->priority < b.material->priority;
+        if (a.material->shading != b.material->shading)
+            return a.material->shading < b.material->shading;
+        return a.depth < b.depth;
+    });
+    for (auto* gp : {&groups[int(DrawGroup::Transparent)], &groups[int(DrawGroup::Additive)],
+                     &groups[int(DrawGroup::Water)]}) {
+        std::stable_sort(gp->begin(), gp->end(), [](const Batch& a, const Batch& b) {
+            if (a.material->priority != b.material->priority)
+                return a.material->priority < b.material->priority;
+            return a.depth > b.depth;
+        });
+        // Within a batch, far instances first, so overlapping translucent copies blend right.
+        for (const Batch& b : *gp)
+            std::sort(instances.begin() + b.first_instance,
+                      instances.begin() + b.first_instance + b.instance_count,
+                      [&](const InstanceData& x, const InstanceData& y) {
+                          return glm::dot(vec3(x.model[3]) - cam_pos, cam_fwd) >
+                                 glm::dot(vec3(y.model[3]) - cam_pos, cam_fwd);
+                      });
+    }
+    std::stable_sort(billboards.begin(), billboards.end(),
+                     [](const BillboardItem& a, const BillboardItem& b) {
+                         if (a.over_everything != b.over_everything) return !a.over_everything;
+                         if (a.priority != b.priority) return a.priority < b.priority;
+                         return a.depth > b.depth;
+                     });
+    stats.billboards = int(billboards.size());
+    stats.batches = 0;
+    for (const auto& g : groups) stats.batches += int(g.size());
+    stats.shadow_batches = int(shadow.size());
+}
+
+int RenderQueue::draw_calls() const {
+    int n = stats.batches;
+    // Consecutive billboards of one picture go in one instanced draw.
+    const Image* last = nullptr;
+    bool last_over = false;
+    for (const auto& b : billboards) {
+        if (b.image != last || b.over_everything != last_over) ++n;
+        last = b.image;
+        last_over = b.over_everything;
+    }
+    return n;
+}
+
+}  // namespace qm

@@ -1,0 +1,115 @@
+#pragma once
+// What a frame draws, worked out on the CPU and shared by every renderer: the visible mesh
+// surfaces grouped into instanced batches, one batch per (mesh, surface, material), so a pile of
+// forty fish or two hundred belt items costs one draw call each, not one per object. The GLES3
+// renderer draws these batches; the null renderer only builds them, so its statistics (and the
+// draw-call budget tests) match what the GPU would be asked to do.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/mesh/mesh.h"
+#include "engine/render/image.h"
+#include "engine/render/material.h"
+#include "engine/scene/math.h"
+
+namespace qm {
+
+class Scene;
+
+struct InstanceData {
+    mat4 model;
+    Color color;  // node modulate × particle colour; multiplies the material colour
+};
+
+enum class DrawGroup : uint8_t {
+    Opaque,       // front to back by material, depth written
+    Water,        // after the opaque world, reading its depth for foam
+    Transparent,  // far to near
+    Additive,     // glows and variant overlays, after everything solid
+    Count
+};
+
+struct Batch {
+    const Mesh* mesh = nullptr;
+    uint32_t first_index = 0, index_count = 0;
+    const Material* material = nullptr;
+    uint32_t first_instance = 0, instance_count = 0;
+    float depth = 0;  // of the nearest (opaque) or farthest (transparent) instance
+};
+
+struct BillboardItem {
+    const Image* image = nullptr;
+    vec3 pos{0.0f};
+    vec2 size{0.0f};    // world units
+    vec2 offset{0.0f};  // world units, in screen directions
+    Color color{1.0f};
+    bool over_everything = true;
+    int priority = 0;
+    float depth = 0;
+};
+
+struct RenderStatsCpu {
+    int mesh_instances = 0;  // surfaces × objects that passed culling
+    int culled = 0;
+    int batches = 0;  // main-pass mesh draw calls
+    int shadow_batches = 0;
+    int billboards = 0;
+    int particles = 0;
+    int64_t triangles = 0;
+};
+
+class RenderQueue {
+public:
+    // Collects the scene as seen by its camera on a view of this aspect. `shadows`: also build
+    // the shadow casters' batches (for the sun's map, culled to its square).
+    void build(const Scene& scene, float aspect, bool shadows);
+
+    std::vector<InstanceData> instances;
+    std::vector<Batch> groups[int(DrawGroup::Count)];
+    std::vector<Batch> shadow;
+    std::vector<BillboardItem> billboards;  // sorted: depth-tested first, then by priority
+    RenderStatsCpu stats;
+
+    int draw_calls() const;  // mesh and billboard draws of the main pass
+    const std::vector<Batch>& group(DrawGroup g) const { return groups[int(g)]; }
+
+    // Materials used when a node gives none.
+    static const Material& default_material();
+    static const Material& particle_material();
+    static const Mesh& particle_mesh();
+
+private:
+    struct Key {
+        uint64_t mesh, material;
+        uint32_t first_index;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return size_t(k.mesh * 0x9E3779B97F4A7C15ull ^ (k.material << 1) ^ k.first_index);
+        }
+    };
+    struct Pending {
+        Batch batch;
+        std::vector<InstanceData> inst;
+    };
+    void add(std::unordered_map<Key, uint32_t, KeyHash>& map, std::vector<Pending>& list,
+             size_t& used, const Mesh* mesh, uint32_t first, uint32_t count, const Material* mat,
+             const InstanceData& inst, float depth, bool nearest);
+    void flatten(std::vector<Pending>& list, size_t used, std::vector<Batch>& out);
+
+    std::unordered_map<Key, uint32_t, KeyHash> maps_[int(DrawGroup::Count)];
+    std::vector<Pending> pending_[int(DrawGroup::Count)];
+    std::unordered_map<Key, uint32_t, KeyHash> shadow_map_;
+    std::vector<Pending> shadow_pending_;
+    // Pending lists keep their entries (and the entries their capacity) between frames; only
+    // the first `used` of them belong to the frame being built.
+    size_t used_[int(DrawGroup::Count)] = {};
+    size_t shadow_used_ = 0;
+};
+
+// The sun's view for its shadow map: an orthographic box around the light's follow point.
+mat4 shadow_view_projection(const Scene& scene);
+
+}  // namespace qm

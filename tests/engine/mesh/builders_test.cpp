@@ -1,0 +1,141 @@
+#include "engine/mesh/builders.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+using namespace qm;
+
+namespace {
+// Every triangle's winding must face away from the shape's centre (what back-face culling and
+// the inverted-hull outline rely on), and the stored normals must agree with it.
+void expect_outward(const Mesh& m, const vec3& centre, const char* what) {
+    ASSERT_FALSE(m.indices.empty()) << what;
+    int bad = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const auto& a = m.verts[m.indices[i]];
+        const auto& b = m.verts[m.indices[i + 1]];
+        const auto& c = m.verts[m.indices[i + 2]];
+        vec3 n = glm::cross(b.pos - a.pos, c.pos - a.pos);
+        if (glm::length(n) < 1e-9f) continue;
+        vec3 mid = (a.pos + b.pos + c.pos) / 3.0f - centre;
+        if (glm::dot(n, mid) <= 0 || glm::dot(a.normal, n) <= 0) ++bad;
+    }
+    EXPECT_EQ(bad, 0) << what;
+}
+}  // namespace
+
+TEST(Builders, ClosedShapesFaceOutwardWithTheRightSize) {
+    struct Case {
+        const char* name;
+        MeshRef mesh;
+        vec3 size;
+    } cases[] = {
+        {"box", mesh::box({1, 2, 3}), {1, 2, 3}},
+        {"rounded box", mesh::rounded_box({1, 0.6f, 0.8f}, 0.1f), {1, 0.6f, 0.8f}},
+        {"cylinder", mesh::cylinder(0.5f, 0.5f, 2, 12), {1, 2, 1}},
+        {"cone", mesh::cylinder(0, 0.5f, 1, 16), {1, 1, 1}},
+        {"sphere", mesh::sphere(0.5f, 16, 8), {1, 1, 1}},
+    };
+    for (auto& c : cases) {
+        expect_outward(*c.mesh, vec3(0), c.name);
+        vec3 s = c.mesh->bounds().size();
+        EXPECT_NEAR(s.x, c.size.x, 0.02) << c.name;
+        EXPECT_NEAR(s.y, c.size.y, 0.02) << c.name;
+        EXPECT_NEAR(s.z, c.size.z, 0.02) << c.name;
+    }
+}
+
+TEST(Builders, TorusFacesAwayFromItsTube) {
+    auto t = mesh::torus(1.15f, 1.45f, 36, 8);
+    vec3 s = t->bounds().size();
+    EXPECT_NEAR(s.x, 2.9f, 0.01);
+    EXPECT_NEAR(s.y, 0.3f, 0.01);
+    int bad = 0;
+    for (size_t i = 0; i + 2 < t->indices.size(); i += 3) {
+        vec3 a = t->verts[t->indices[i]].pos, b = t->verts[t->indices[i + 1]].pos,
+             c = t->verts[t->indices[i + 2]].pos;
+        vec3 mid = (a + b + c) / 3.0f;
+        vec3 ring = glm::normalize(vec3(mid.x, 0, mid.z)) * 1.3f;  // the tube's centre line
+        if (glm::dot(glm::cross(b - a, c - a), mid - ring) <= 0) ++bad;
+    }
+    EXPECT_EQ(bad, 0);
+}
+
+TEST(Builders, FlatShapesFaceUp) {
+    for (MeshRef m : {mesh::plane(4, 2, 3, 5), mesh::flat_ring(1.15f, 1.45f), mesh::disc(1)}) {
+        ASSERT_FALSE(m->indices.empty());
+        for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+            vec3 a = m->verts[m->indices[i]].pos, b = m->verts[m->indices[i + 1]].pos,
+                 c = m->verts[m->indices[i + 2]].pos;
+            EXPECT_GT(glm::cross(b - a, c - a).y, 0) << m->name;
+        }
+    }
+    EXPECT_EQ(mesh::plane(4, 2, 3, 5)->triangle_count(), 30u);
+}
+
+TEST(Polygons, OffsetMovesOutwardForEitherWindingAndTriangulates) {
+    std::vector<vec2> ccw{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    std::vector<vec2> cw(ccw.rbegin(), ccw.rend());
+    EXPECT_GT(mesh::signed_area(ccw), 0);
+    EXPECT_LT(mesh::signed_area(cw), 0);
+    for (const auto& poly : {ccw, cw}) {
+        auto out = mesh::offset_polygon(poly, 0.5f);
+        auto in = mesh::offset_polygon(poly, -0.5f);
+        EXPECT_GT(std::fabs(mesh::signed_area(out)), 4.0f);
+        EXPECT_LT(std::fabs(mesh::signed_area(in)), 4.0f);
+    }
+    // An L shape has a reflex corner; ear clipping must still give n - 2 triangles.
+    std::vector<vec2> ell{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    EXPECT_EQ(mesh::triangulate(ell).size(), 12u);
+    auto prism = mesh::extrude(ell, 0.5f);
+    Aabb b = prism->bounds();
+    EXPECT_NEAR(b.size().y, 0.5f, 1e-5);
+    expect_outward(*mesh::extrude(ccw, 1.0f), vec3(0, 0.5f, 0), "extruded square");
+}
+
+TEST(Builders, RibbonAndTubeFollowTheirPoints) {
+    std::vector<vec3> pts{{0, 1, 0}, {1, 0.8f, 0}, {2, 1, 0}};
+    auto r = mesh::ribbon(pts, 0.1f);
+    EXPECT_EQ(r->verts.size(), 6u);
+    EXPECT_EQ(r->triangle_count(), 4u);
+    auto t = mesh::tube(pts, 0.01f, 4);
+    EXPECT_NEAR(t->bounds().min.y, 0.79f, 0.005);
+    mesh::set_tube(*t, {{0, 0, 0}, {0, 0, 1}}, 0.01f, 3);
+    EXPECT_EQ(t->verts.size(), 6u);
+    mesh::set_tube(*t, {}, 0.01f);
+    EXPECT_TRUE(t->verts.empty()) << "too few points leave an empty mesh, never a crash";
+}
+
+TEST(Builders, CapSegmentsRebuildsOnlyGeneratedShapesOverTheCap) {
+    auto s = mesh::sphere(0.5f, 32, 16);
+    uint32_t v = s->version;
+    EXPECT_TRUE(mesh::cap_segments(*s, 16, 8));
+    EXPECT_EQ(s->shape.segments, 16);
+    EXPECT_EQ(s->shape.rings, 8);
+    EXPECT_GT(s->version, v);
+    EXPECT_FALSE(mesh::cap_segments(*s, 16, 8)) << "already within the caps";
+    auto c = mesh::cylinder(0.3f, 0.3f, 1, 12);
+    EXPECT_FALSE(mesh::cap_segments(*c, 16, 0));
+    EXPECT_FALSE(mesh::cap_segments(*mesh::box({1, 1, 1}), 1, 1));
+}
+
+TEST(Mesh, AppendMergesTransformedCopies) {
+    Mesh merged;
+    auto plank = mesh::box({1, 0.1f, 0.3f});
+    for (int i = 0; i < 4; ++i) {
+        mat4 m(1.0f);
+        m[3] = vec4(0, 0, float(i) * 0.4f, 1);
+        merged.append(*plank, m, 0xFF0000FFu);
+    }
+    EXPECT_EQ(merged.verts.size(), plank->verts.size() * 4);
+    EXPECT_EQ(merged.indices.size(), plank->indices.size() * 4);
+    EXPECT_NEAR(merged.bounds().max.z, 1.2f + 0.15f, 1e-5);
+    EXPECT_EQ(merged.verts[0].color, 0xFF0000FFu);
+    // A mirrored copy keeps facing outward.
+    Mesh mirrored;
+    mat4 flip(1.0f);
+    flip[0][0] = -1;
+    mirrored.append(*plank, flip);
+    expect_outward(mirrored, vec3(0), "mirrored box");
+}

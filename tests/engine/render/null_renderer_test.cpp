@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "engine/mesh/builders.h"
+#include "engine/render/material_cache.h"
+#include "engine/render/render_target.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+
+using namespace qm;
+
+namespace {
+struct World {
+    Scene s;
+    std::unique_ptr<Renderer> r = make_null_renderer();
+    World() {
+        s.camera.position = {0, 20, 20};
+        s.camera.look_at({0, 0, 0});
+    }
+    const RenderStats& frame() {
+        r->begin_frame(450, 975);
+        r->draw_scene(s);
+        r->end_frame();
+        return r->stats();
+    }
+};
+}  // namespace
+
+TEST(Batching, RepeatedMeshesShareOneDrawPerMaterial) {
+    World w;
+    auto fish = mesh::box({0.3f, 0.2f, 0.6f});
+    MaterialRef mats[3] = {make_material(hex("E5483D")), make_material(hex("3D8BFF")),
+                           make_material(hex("4CC94F"))};
+    for (int i = 0; i < 300; ++i) {
+        Node* n = w.s.create("fish");
+        n->set_mesh(fish, mats[i % 3]);
+        n->set_position({float(i % 20) * 0.5f - 5, 0, float(i / 20) * 0.5f - 4});
+    }
+    const RenderStats& st = w.frame();
+    EXPECT_EQ(st.mesh_instances, 300);
+    EXPECT_EQ(st.scene_batches, 3);
+    EXPECT_EQ(st.shadow_batches, 1) << "depth-only drawing ignores the material";
+}
+
+TEST(Batching, OutlinePassSortsBeforeItsSurfaceAndOverlaysGoLast) {
+    World w;
+    auto toon = make_toon(hex("FFB547"));
+    toon->next_pass = make_outline_for(*toon);
+    auto m = mesh::sphere(0.5f);
+    auto golden = make_additive({1.0f, 0.7f, 0.1f, 1});
+    for (int i = 0; i < 5; ++i) {
+        Node* n = w.s.create();
+        n->set_mesh(m, toon).overlay = golden;
+        n->set_position({float(i), 0, 0});
+    }
+    RenderQueue q;
+    w.s.update_transforms();
+    q.build(w.s, 450.0f / 975.0f, true);
+    const auto& opaque = q.group(DrawGroup::Opaque);
+    ASSERT_EQ(opaque.size(), 2u);
+    EXPECT_EQ(opaque[0].material->shading, Shading::Outline);
+    EXPECT_EQ(opaque[1].material, toon.get());
+    EXPECT_EQ(opaque[1].instance_count, 5u);
+    ASSERT_EQ(q.group(DrawGroup::Additive).size(), 1u);
+    EXPECT_EQ(q.group(DrawGroup::Additive)[0].instance_count, 5u);
+}
+
+TEST(Culling, HiddenFadedAndOffScreenObjects) {
+    World w;
+    auto box = mesh::box({1, 1, 1});
+    auto mat = make_material(hex("FFFFFF"));
+    Node* a = w.s.create("visible");
+    a->set_mesh(box, mat);
+    Node* parent = w.s.create("hidden parent");
+    parent->hide();
+    w.s.create("child", parent)->set_mesh(box, mat);
+    Node* far = w.s.create("far");
+    far->set_mesh(box, mat);
+    far->set_position({0, 0, 500});  // beyond the far plane, and out of the sun's square
+    Node* faded = w.s.create("faded");
+    faded->set_mesh(box, mat);
+    faded->modulate.a = 0.5f;
+    faded->set_position({2, 0, 0});
+    RenderQueue q;
+    w.s.update_transforms();
+    q.build(w.s, 0.46f, true);
+    EXPECT_EQ(q.stats.mesh_instances, 2);
+    EXPECT_EQ(q.stats.culled, 1);
+    EXPECT_EQ(q.group(DrawGroup::Opaque).size(), 1u);
+    EXPECT_EQ(q.group(DrawGroup::Transparent).size(), 1u) << "a fading object is blended";
+    EXPECT_EQ(q.shadow.size(), 1u);
+    EXPECT_EQ(q.shadow[0].instance_count, 1u) << "a half-faded object casts no shadow";
+}
+
+TEST(Billboards, OverEverythingDrawsLastAndMissingImagesAreSkipped) {
+    World w;
+    auto img = std::make_shared<Image>(64, 16);
+    Node* label = w.s.create("label");
+    label->set_billboard(img, 0.01f);
+    label->set_position({0, 2, 0});
+    Node* tag = w.s.create("tag");
+    tag->set_billboard(img).over_everything = false;
+    w.s.create("empty")->set_billboard(nullptr);
+    RenderQueue q;
+    w.s.update_transforms();
+    q.build(w.s, 0.46f, false);
+    ASSERT_EQ(q.billboards.size(), 2u);
+    EXPECT_FALSE(q.billboards[0].over_everything);
+    EXPECT_TRUE(q.billboards[1].over_everything);
+    EXPECT_NEAR(q.billboards[1].size.x, 0.64f, 1e-5);
+    EXPECT_EQ(q.draw_calls(), 2);
+}
+
+TEST(RenderTargets, OnceLiveForAndFreedWithTheOwner) {
+    World w;
+    auto once = std::make_unique<RenderTarget>(192, 192);
+    auto live = std::make_unique<RenderTarget>(192, 192);
+    live->render_for(0.35);
+    int ticks = 0;
+    live->world.add_frame_callback([&](double) { ++ticks; });
+    EXPECT_NE(once->id(), live->id());
+    EXPECT_EQ(once->image()->render_target, once->id());
+    for (int i = 0; i < 30; ++i) {
+        RenderTarget::update_all(0.1);
+        w.frame();
+    }
+    EXPECT_EQ(once->times_rendered(), 1);
+    EXPECT_FALSE(once->active());
+    EXPECT_EQ(live->times_rendered(), 4) << "0.35 s at 0.1 s a frame, then frozen";
+    EXPECT_EQ(ticks, 4) << "its world stops updating when it freezes";
+    size_t before = RenderTarget::all().size();
+    once.reset();
+    EXPECT_EQ(RenderTarget::all().size(), before - 1);
+}
+
+TEST(MaterialCache, OneDerivedMaterialPerSourceAndVariant) {
+    MaterialCache cache;
+    auto a = make_material(hex("E5483D"));
+    auto b = a->clone();
+    EXPECT_NE(a->id, b->id) << "a clone is a different material";
+    int made = 0;
+    auto toon = [&](const Material& src) {
+        ++made;
+        auto t = make_toon(src.color);
+        t->next_pass = make_outline_for(*t);
+        return t;
+    };
+    MaterialRef t1 = cache.get(*a, 1, toon);
+    EXPECT_EQ(cache.get(*a, 1, toon), t1);
+    EXPECT_NE(cache.get(*a, 0, toon), t1) << "with and without outline differ";
+    EXPECT_NE(cache.get(*b, 1, toon), t1);
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(cache.get(*a, 2, [](const Material&) { return MaterialRef(); }), nullptr);
+    EXPECT_TRUE(cache.contains(*a, 2)) << "a 'no version' answer is remembered too";
+    cache.each([](Material& m) { m.next_pass = nullptr; });
+    EXPECT_EQ(t1->next_pass, nullptr);
+    cache.clear();
+    EXPECT_EQ(cache.size(), 0u);
+}
