@@ -325,8 +325,19 @@ public:
         float sx = list.view_w / std::max(1.0f, list.canvas_w);
         float sy = list.view_h / std::max(1.0f, list.canvas_h);
         glActiveTexture(GL_TEXTURE0);
+        bool additive = false;  // the blend state last set
         for (const DrawCmd2D& c : list.cmds) {
             if (c.index_count == 0) continue;
+            if (c.additive != additive) {
+                // Additive commands brighten what is below (a chest's flash) beyond what an
+                // 8-bit vertex colour can say; the alpha of the target stays as it was.
+                additive = c.additive;
+                if (additive)
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                else
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                        GL_ONE_MINUS_SRC_ALPHA);
+            }
             if (c.clip) {
                 glEnable(GL_SCISSOR_TEST);
                 int x0 = vx + int(std::floor(c.clip_rect.x * sx));
@@ -349,6 +360,7 @@ public:
             ++stats_.draw2d_cmds;
         }
         glDisable(GL_SCISSOR_TEST);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindVertexArray(0);
         glViewport(0, 0, win_w_, win_h_);
     }
