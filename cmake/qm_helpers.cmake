@@ -13,5 +13,8 @@ function(qm_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${T_NAME} PRIVATE QM_TEST_RESOURCE_DIR="${QM_RESOURCE_DIR}")
+  # GoogleTest and the JSON header cost seconds per file to parse; parse them once per program.
+  target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <string> <vector>
+    <memory> <functional>)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST)
 endfunction()

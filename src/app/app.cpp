@@ -7,6 +7,7 @@
 #include "app/window_loop.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "game/harbour/harbour_loop.h"
 #include "game/state/game_state.h"
 #include "game/state/pace_table.h"
 
@@ -14,11 +15,6 @@ namespace {
 
 volatile std::sig_atomic_t g_quit = 0;
 void on_signal(int) { g_quit = 1; }
-
-// Frame time is cut to a tenth of a second so a stall (a breakpoint, a phone waking up) never
-// turns into one giant step of the simulation.
-constexpr double MAX_FRAME = 0.1;
-constexpr double AUTOSAVE_EVERY = 15.0;
 
 }  // namespace
 
@@ -29,6 +25,17 @@ int run_app(const Options& opts) {
             return 2;
         }
         qm::paths::set_user_dir(opts.data_dir);
+    }
+    // Only harbours of the catalogue: an unknown id would put a harbour into the record that no
+    // table knows.
+    if (opts.has("--region")) {
+        bool known = false;
+        for (const auto& r : Data::REGIONS()) known = known || r.id == opts.value("--region");
+        if (!known) {
+            qm::err_line("quaymora: --region=" + opts.value("--region") +
+                         ": expects one of r1, r2, r3, r4, r5");
+            return 2;
+        }
     }
     GameEnv env;
     env.data_dir = qm::paths::user_dir();
@@ -53,19 +60,15 @@ int run_app(const Options& opts) {
         qm::err_line("quaymora: --screenshot needs a renderer, and --headless has none");
         return 2;
     }
-    if (!opts.headless) return run_window_loop(opts, game, &g_quit);
-
-    double autosave = AUTOSAVE_EVERY;
-    const double step = std::min(opts.dt, MAX_FRAME);
-    for (int64_t frame = 0; !g_quit && (opts.frames < 0 || frame < opts.frames); ++frame) {
-        qm::Json& stats = qm::js::obj(game.s, "stats");
-        stats["play"] = qm::js::num(stats, "play", 0.0) + step;
-        autosave -= step;
-        if (autosave <= 0.0) {
-            autosave = AUTOSAVE_EVERY;
-            game.save_game();
-        }
-    }
-    game.save_game();
-    return 0;
+    // The harbour scene runs in both loops; it advances the play time and autosaves itself.
+    HarbourLoopOptions ho;
+    ho.headless = opts.headless;
+    ho.frames = opts.frames;
+    ho.dt = opts.dt;
+    ho.screenshot = opts.screenshot;
+    ho.width = opts.width;
+    ho.height = opts.height;
+    ho.args = opts.game;
+    ho.stop = &g_quit;
+    return run_harbour(game, ho);
 }

@@ -427,7 +427,8 @@ void main() {
     if (u_mode == 1) {
         c *= texture(u_tex, v_uv);
     } else if (u_mode == 2) {
-        vec4 t = texture(u_tex, v_uv);
+        // A target's rows run bottom-up like every framebuffer's; pictures run top-down.
+        vec4 t = texture(u_tex, vec2(v_uv.x, 1.0 - v_uv.y));
         // Back to straight alpha, so one blend function serves every picture.
         t.rgb = t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
         c *= t;

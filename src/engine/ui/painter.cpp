@@ -1,11 +1,13 @@
 #include "engine/ui/painter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace qm::ui {
 namespace {
 
-constexpr float PI = 3.14159265358979f;
+constexpr float PI = std::numbers::pi_v<float>;
 
 float cross(Vec2 a, Vec2 b, Vec2 c) {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace qm::ui {
 namespace {
-constexpr float PI = 3.14159265358979f;
+constexpr float CORNER_PI = std::numbers::pi_v<float>;
 }
 
 void rounded_rect_path(std::vector<Vec2>& out, const Rect& r, const float rx[4], const float ry[4],
@@ -21,7 +22,7 @@ void rounded_rect_path(std::vector<Vec2>& out, const Rect& r, const float rx[4],
     std::vector<Vec2>& unit = table[segs];
     if (unit.empty())
         for (int i = 0; i <= segs; ++i) {
-            const float a = (PI * 0.5f) * float(i) / float(std::max(1, segs));
+            const float a = (CORNER_PI * 0.5f) * float(i) / float(std::max(1, segs));
             unit.push_back({std::cos(a), std::sin(a)});
         }
     // Corner c starts at angle 180° + 90°·c: rotate the quarter by c quarter turns.

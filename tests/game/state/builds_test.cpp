@@ -13,9 +13,6 @@ using qm::Json;
 
 namespace {
 
-void set_play(Game& g, double sec) {
-    g.s["stats"]["play"] = sec;
-}
 // Run time at which the build ramp is full (no star tree).
 constexpr double FULL_RAMP = 1800.0 + 5400.0;
 

@@ -18,9 +18,6 @@ void automate_minimal(Game& g) {
         g.s["up"][id] = 1;
 }
 
-void set_play(Game& g, double sec) {
-    g.s["stats"]["play"] = sec;
-}
 
 }  // namespace
 

@@ -8,6 +8,9 @@
 #include "game/state/game_state.h"
 #include "support/temp_dir.h"
 
+// Play seconds of the current run, as the build ramp and the income tally read them.
+inline void set_play(Game& g, double sec) { g.s["stats"]["play"] = sec; }
+
 struct GameFixture {
     TempDir dir;
     qm::FakeClock clock{1767225600.0 + 10 * 3600.0};  // 2026-01-01 10:00 UTC

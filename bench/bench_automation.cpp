@@ -1,0 +1,137 @@
+// A fully automated late-game harbour: 8 fishers, every carrier, the collector and the three
+// belts at their top rates with thousands of items riding. One frame of logic on the null
+// renderer, and one save of that harbour (write, verify, rotate).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/clock.h"
+#include "engine/scene/scene.h"
+#include "game/harbour/belts.h"
+#include "game/harbour/conveyor.h"
+#include "game/harbour/main.h"
+#include "game/harbour/workers.h"
+#include "game/hud/hud.h"
+#include "game/state/game_state.h"
+#include "game/view/style.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Automated {
+    TempDir dir;
+    qm::FakeClock clock;
+    std::unique_ptr<Game> game;
+    qm::Scene scene;
+    std::unique_ptr<Main> main;
+    Automated() {
+        GameEnv env;
+        env.clock = &clock;
+        env.data_dir = dir.path();
+        env.has_seed = true;
+        env.seed = 11;
+        env.load = false;
+        game = std::make_unique<Game>(env);
+        qm::Json& up = game->s["up"];
+        for (auto [k, v] : {std::pair{"dock", 1},
+                            {"fisher", 8},
+                            {"net", 6},
+                            {"autoProc", 1},
+                            {"rawCarrier", 3},
+                            {"packCarrier", 3},
+                            {"collector", 1},
+                            {"belt", 10},
+                            {"rawBelt", 12},
+                            {"packBelt", 12},
+                            {"crateCap", 11},
+                            {"procCap", 11},
+                            {"shelfCap", 9},
+                            {"procSlot", 4},
+                            {"batch", 7},
+                            {"carrierCap", 8},
+                            {"bulk", 13},
+                            {"counterSpeed", 14}})
+            up[k] = v;
+        qm::Json& w = game->s["workers"];
+        w = qm::Json::array();
+        for (int i = 0; i < 8; ++i) w.push_back({{"role", "fisher"}, {"slot", i}});
+        w.push_back({{"role", "collector"}});
+        auto fill = [](qm::Json& l, int n, const char* item, bool riding) {
+            l = qm::Json::array();
+            for (int i = 0; i < n; ++i)
+                if (riding)
+                    l.push_back(qm::Json::array({item, (i % 997) / 997.0}));
+                else
+                    l.push_back(item);
+        };
+        fill(game->s["belt_q"], 5000, "raw|hamsi|normal", false);
+        load_belts();
+        fill(game->s["crate"], 900, "raw|hamsi|normal", false);
+        fill(game->s["proc_out"], 600, "pack|hamsi|normal", false);
+        main = std::make_unique<Main>(*game, scene, MainConfig{});
+        // Carriers the belts would retire, hired back so every role works in the same frame.
+        for (const char* role : {"raw", "raw", "raw", "pack", "pack", "pack"})
+            main->crew->_spawn_worker({{"role", role}}, false);
+    }
+    // Thousands riding at once: more than the stores' room would ever let load, as a save
+    // from a bigger harbour (or a capacity that fell) can hold.
+    void load_belts() {
+        auto riding = [](qm::Json& l, int n, const char* item) {
+            l = qm::Json::array();
+            for (int i = 0; i < n; ++i)
+                l.push_back(qm::Json::array({item, 0.25 * (i % 997) / 997.0}));
+        };
+        riding(game->s["belt_t"], 4000, "raw|istavrit|shiny");
+        riding(game->s["line_t"]["raw"], 1500, "raw|hamsi|normal");
+        riding(game->s["line_t"]["pack"], 1500, "pack|hamsi|golden");
+    }
+    ~Automated() {
+        main.reset();
+        Style::get().detach(scene);
+    }
+    void frame(double dt = 1.0 / 60.0) {
+        main->update(dt);
+        scene.update(dt);
+        Style::get().flush();
+    }
+    int64_t riding() const {
+        return Belts::_transit(main->belts->fish_belt.get()) +
+               Belts::_transit(main->belts->raw_belt.get()) +
+               Belts::_transit(main->belts->pack_belt.get());
+    }
+};
+
+void BM_AutomatedHarbourFrame(benchmark::State& st) {
+    Automated h;
+    for (int i = 0; i < 30; ++i) h.frame();
+    h.load_belts();
+    int64_t riding = 0, n = 0;
+    for (auto _ : st) {
+        // Ride time is 0.5 s at these rates: reload before the riding items have all arrived,
+        // so every measured frame carries thousands (the reload's own frame unloads them all).
+        if (++n % 24 == 0) {
+            st.PauseTiming();
+            h.load_belts();
+            st.ResumeTiming();
+        }
+        riding += h.riding();
+        h.frame();
+    }
+    st.counters["riding_avg"] = double(riding) / double(std::max<int64_t>(1, n));
+    st.counters["workers"] = double(h.main->workers.size());
+    st.counters["nodes"] = double(h.scene.node_count());
+}
+BENCHMARK(BM_AutomatedHarbourFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_AutomatedHarbourSave(benchmark::State& st) {
+    Automated h;
+    for (int i = 0; i < 30; ++i) h.frame();
+    h.load_belts();
+    for (auto _ : st) h.main->_save();
+    st.counters["riding"] = double(h.riding());
+}
+BENCHMARK(BM_AutomatedHarbourSave)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,100 @@
+// One harbour frame of logic with the chain by hand at full load: ten customers queueing at a
+// stocked stall (the pier extension allows ten), every machine slot running with a full input
+// table, the player fishing at a school with the meter open.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/clock.h"
+#include "engine/scene/scene.h"
+#include "game/harbour/customers.h"
+#include "game/harbour/hand_fishing.h"
+#include "game/harbour/main.h"
+#include "game/hud/hud.h"
+#include "game/state/game_state.h"
+#include "game/view/actor.h"
+#include "game/view/style.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Harbour {
+    TempDir dir;
+    qm::FakeClock clock;
+    std::unique_ptr<Game> game;
+    qm::Scene scene;
+    std::unique_ptr<Main> main;
+    Harbour() {
+        GameEnv env;
+        env.clock = &clock;
+        env.data_dir = dir.path();
+        env.has_seed = true;
+        env.seed = 7;
+        env.load = false;
+        game = std::make_unique<Game>(env);
+        for (auto [id, lv] : {std::pair{"dock", 1},
+                              {"autoProc", 1},
+                              {"procSlot", 4},
+                              {"batch", 4},
+                              {"procCap", 4},
+                              {"shelfCap", 4},
+                              {"bulk", 2},
+                              {"basket", 8}})
+            game->s["up"][id] = lv;
+        game->s["stats"]["sold"] = 400;
+        game->s["stats"]["p_catches"] = 50;
+        main = std::make_unique<Main>(*game, scene, MainConfig{});
+        stock();
+        Customers& st = *main->stall;
+        for (int i = 0; i < 10; ++i) st.spawn();
+        main->hand_fishing->spawn_school();
+        const auto& sc = *main->hand_fishing->school;
+        main->player->set_position({float(sc.stand.x), 0, float(sc.stand.z)});
+    }
+    ~Harbour() {
+        main.reset();
+        Style::get().detach(scene);
+    }
+    // Keeps the machine's input full and the shelf stocked, so every step has work.
+    void stock() {
+        qm::Json& in = game->s["proc_in"];
+        while (int(in.size()) < game->proc_cap()) in.push_back("raw|hamsi|shiny");
+        qm::Json& shelf = game->s["shelf"];
+        while (int(shelf.size()) < game->shelf_cap()) shelf.push_back("pack|istavrit|normal");
+        game->s["proc_out"] = qm::Json::array();
+        game->s["cargo"] = qm::Json::array();
+    }
+    void frame(double dt = 1.0 / 60.0) {
+        main->update(dt);
+        scene.update(dt);
+        Style::get().flush();
+    }
+};
+
+void BM_ChainFrameFullQueueAndMachine(benchmark::State& st) {
+    Harbour h;
+    for (int i = 0; i < 240; ++i) {
+        h.stock();
+        h.frame();
+    }
+    for (auto _ : st) {
+        h.stock();
+        h.frame();
+        // Arrivals keep the queue at its limit.
+        if (h.main->stall->queueing() < h.main->stall->queue_limit()) h.main->stall->spawn_t = 0;
+    }
+    int rp = h.main->lbl_proc.repaints() + h.main->hand_fishing->school->label.repaints() +
+             h.main->lbl_shelf.repaints() + h.main->lbl_reg.repaints() + h.main->lbl_in.repaints() +
+             h.main->lbl_out.repaints();
+    for (auto& c : h.main->stall->customers) rp += c.a->bubble.repaints();
+    // Label pictures repainted by the chain's labels and bubbles during the run (each costs a text
+    // layout and a blit).
+    st.counters["label_repaints"] = rp;
+    st.counters["customers"] = double(h.main->stall->customers.size());
+    st.counters["runs"] = double(h.game->s["jobs"].size());
+}
+BENCHMARK(BM_ChainFrameFullQueueAndMachine)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

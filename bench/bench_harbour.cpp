@@ -1,0 +1,114 @@
+// One harbour frame of logic on the null renderer, and one drawn frame of the first harbour at
+// 450 x 975 through the GLES3 renderer (offscreen); the draw calls are reported as counters.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/clock.h"
+#include "engine/platform/platform.h"
+#include "engine/render/draw2d.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+#include "game/harbour/main.h"
+#include "game/hud/hud.h"
+#include "game/state/game_state.h"
+#include "game/view/style.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Harbour {
+    TempDir dir;
+    qm::FakeClock clock;
+    std::unique_ptr<Game> game;
+    qm::Scene scene;
+    std::unique_ptr<Main> main;
+    Harbour() {
+        GameEnv env;
+        env.clock = &clock;
+        env.data_dir = dir.path();
+        env.has_seed = true;
+        env.seed = 7;
+        env.load = false;
+        game = std::make_unique<Game>(env);
+        // A busy harbour: full stores and money in the till.
+        for (const char* k : {"crate", "proc_in", "proc_out", "shelf", "cargo"}) {
+            game->s[k] = qm::Json::array();
+            for (int i = 0; i < 30; ++i)
+                game->s[k].push_back(std::string(k) == "crate" || std::string(k) == "proc_in" ||
+                                             std::string(k) == "cargo"
+                                         ? "raw|hamsi|normal"
+                                         : "pack|hamsi|golden");
+        }
+        game->s["register"] = 900;
+        main = std::make_unique<Main>(*game, scene, MainConfig{});
+        main->hud->joy_vec = {0.4f, -0.3f};
+    }
+    ~Harbour() {
+        main.reset();
+        Style::get().detach(scene);
+    }
+    void frame(double dt = 1.0 / 60.0) {
+        main->update(dt);
+        scene.update(dt);
+        Style::get().flush();
+    }
+};
+
+void BM_HarbourFrameLogic(benchmark::State& st) {
+    Harbour h;
+    auto null = qm::make_null_renderer();
+    for (int i = 0; i < 30; ++i) h.frame();
+    int flip = 0;
+    for (auto _ : st) {
+        // Walk back and forth so movement, dust and the camera all work.
+        if (++flip % 120 == 0) h.main->hud->joy_vec = -h.main->hud->joy_vec;
+        h.frame();
+    }
+    null->begin_frame(450, 975);
+    null->draw_scene(h.scene);
+    null->end_frame();
+    st.counters["draw_calls"] = null->stats().draw_calls;
+    st.counters["nodes"] = double(h.scene.node_count());
+}
+BENCHMARK(BM_HarbourFrameLogic)->Unit(benchmark::kMicrosecond);
+
+void BM_HarbourDrawFirstHarbour(benchmark::State& st) {
+    qm::PlatformConfig pc;
+    pc.width = 450;
+    pc.height = 975;
+    pc.fixed_step = true;
+    pc.fps_cap = 0;
+    std::string error;
+    auto platform = qm::Platform::create(pc, error);
+    if (!platform || !platform->renderer().draws()) {
+        st.SkipWithError(("no GL: " + error).c_str());
+        return;
+    }
+    Harbour h;
+    qm::Input input;
+    qm::DrawList2D list;
+    qm::Renderer& r = platform->renderer();
+    auto draw = [&] {
+        platform->begin_frame(input);
+        h.frame();
+        r.begin_frame(450, 975);
+        r.draw_scene(h.scene);
+        list.clear();
+        h.main->draw_hud(list);
+        r.draw_2d(list);
+        r.end_frame();
+        platform->present();
+    };
+    for (int i = 0; i < 5; ++i) draw();
+    for (auto _ : st) draw();
+    st.counters["draw_calls"] = r.stats().draw_calls;
+    st.counters["scene_batches"] = r.stats().scene_batches;
+    st.counters["shadow_batches"] = r.stats().shadow_batches;
+    st.counters["triangles"] = double(r.stats().triangles);
+}
+BENCHMARK(BM_HarbourDrawFirstHarbour)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();

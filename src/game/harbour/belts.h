@@ -1,0 +1,40 @@
+#pragma once
+// Belts: the harbour's three conveyors. The fishing belt carries the fishers' catch queue
+// `belt_q` to the stock crate, the raw-fish belt the crate's fish to the machine's input table,
+// the pack belt the output table's packs to the shelf. Each exists once its upgrade is owned
+// and is never removed; its riding items are the state record's lists ("belt_t", "line_t").
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class Main;
+class Conveyor;
+
+class Belts {
+public:
+    static constexpr double FISH_TRAVEL = 2.6;
+    static constexpr double RAW_TRAVEL = 1.4;
+    static constexpr double PACK_TRAVEL = 2.6;
+
+    explicit Belts(Main& m);
+    ~Belts();
+    Belts(const Belts&) = delete;
+    Belts& operator=(const Belts&) = delete;
+
+    // Creates each belt whose upgrade is owned and that does not exist yet.
+    void _ensure_belts();
+    // The fishing, raw and pack belts in that order, once per frame after the workers.
+    void step(double dt);
+    // A belt's riding count, 0 when it does not exist.
+    static int64_t _transit(const Conveyor* belt);
+
+    std::unique_ptr<Conveyor> fish_belt, raw_belt, pack_belt;
+
+    // Reservations of carriers on their way to the input table and the shelf (the transfer
+    // step owns them); unset counts as 0.
+    std::function<int64_t()> res_proc_in;
+    std::function<int64_t()> res_shelf;
+
+private:
+    Main& m_;
+};

@@ -1,0 +1,97 @@
+#include "game/harbour/harbour_loop.h"
+
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/platform/platform.h"
+#include "engine/render/draw2d.h"
+#include "engine/render/image.h"
+#include "engine/render/render_target.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+#include "game/harbour/main.h"
+#include "game/state/game_state.h"
+#include "game/view/style.h"
+
+int run_harbour(Game& game, const HarbourLoopOptions& o) {
+    bool automated = false;
+    for (const auto& [k, v] : o.args) automated = automated || Main::is_run_mode(k);
+
+    qm::PlatformConfig pc;
+    pc.headless = o.headless;
+    // Runs are always a plain portrait window.
+    pc.width = automated ? 450 : o.width;
+    pc.height = automated ? 975 : o.height;
+    pc.step = o.dt;
+    // A counted run steps by the fixed time, so the same switches replay the same harbour.
+    pc.fixed_step = o.frames >= 0;
+    pc.fps_cap = o.frames >= 0 ? 0 : (qm::js::boolean(game.s, "gfx_low", false) ? 30 : 60);
+    std::string error;
+    std::unique_ptr<qm::Platform> platform = qm::Platform::create(pc, error);
+    if (!platform) {
+        qm::err_line("quaymora: " + error);
+        return 1;
+    }
+    if (qm::js::boolean(game.s, "gfx_low", false)) {
+        platform->set_render_scale(0.6f);
+        platform->renderer().settings.shadows = false;
+    }
+
+    qm::Scene scene;
+    bool quit = false;
+    std::unique_ptr<Main> main;
+    auto build = [&](qm::Scene&) {
+        main.reset();
+        MainConfig cfg;
+        cfg.args = o.args;
+        cfg.view_w = platform->width();
+        cfg.view_h = platform->height();
+        cfg.quit = [&quit] { quit = true; };
+        main = std::make_unique<Main>(game, scene, cfg);
+    };
+    scene.set_builder(build);
+    build(scene);
+
+    qm::Input input;
+    qm::DrawList2D list;
+    qm::Image shot;
+    bool have_shot = false;
+    for (int64_t frame = 0; !quit && (o.frames < 0 || frame < o.frames); ++frame) {
+        if (o.stop && *o.stop) break;
+        double dt = platform->begin_frame(input);
+        for (const qm::InputEvent& e : input.events()) main->input(e);
+        if (input.quit_requested()) quit = true;
+        main->update(dt);
+        const double step = std::min(dt, main->dt_cap);
+        scene.update(step);
+        qm::RenderTarget::update_all(step);
+        Style::get().flush();
+
+        qm::Renderer& r = platform->renderer();
+        r.begin_frame(platform->width(), platform->height());
+        r.draw_scene(scene);
+        list.clear();
+        main->draw_hud(list);
+        r.draw_2d(list);
+        r.end_frame();
+        // The picture is read before it is shown: after the swap the back buffer is undefined.
+        if (!o.screenshot.empty() && (o.frames < 0 || frame + 1 == o.frames))
+            have_shot = r.read_frame(shot);
+        platform->present();
+    }
+    main->_save();
+
+    int rc = 0;
+    if (!o.screenshot.empty()) {
+        if (!have_shot) {
+            qm::err_line("quaymora: --screenshot: no frame was drawn (a window is needed)");
+            rc = 1;
+        } else if (!qm::write_png(o.screenshot, shot)) {
+            qm::err_line("quaymora: --screenshot: cannot write " + o.screenshot);
+            rc = 1;
+        }
+    }
+    main.reset();
+    Style::get().detach(scene);
+    return rc;
+}

@@ -1,0 +1,18 @@
+#include "game/view/models.h"
+
+namespace models {
+
+void register_items();
+void register_scenery();
+void register_characters();
+
+void register_all() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    register_items();
+    register_scenery();
+    register_characters();
+}
+
+}  // namespace models

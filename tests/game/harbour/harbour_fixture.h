@@ -1,0 +1,60 @@
+#pragma once
+// The real harbour scene on a scene with no renderer, a pinned clock and seed, stepped by hand.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/input.h"
+#include "engine/scene/scene.h"
+#include "game/harbour/main.h"
+#include "game/hud/hud.h"
+#include "game/state/game_fixture.h"
+#include "game/view/actor.h"
+#include "game/view/style.h"
+
+struct HarbourFixture : GameFixture {
+    std::unique_ptr<qm::Scene> scene = std::make_unique<qm::Scene>();
+    std::unique_ptr<Main> main;
+    bool quit = false;
+
+    explicit HarbourFixture(std::vector<std::pair<std::string, std::string>> args = {}) {
+        start(std::move(args));
+    }
+    ~HarbourFixture() {
+        main.reset();
+        Style::get().detach(*scene);
+    }
+    void start(std::vector<std::pair<std::string, std::string>> args = {}) {
+        main.reset();
+        MainConfig cfg;
+        cfg.args = std::move(args);
+        cfg.quit = [this] { quit = true; };
+        main = std::make_unique<Main>(*game, *scene, cfg);
+    }
+    // One frame as the app runs it.
+    void frame(double dt = 1.0 / 60.0) {
+        main->update(dt);
+        scene->update(std::min(dt, main->dt_cap));
+        Style::get().flush();
+    }
+    void run(double seconds, double dt = 1.0 / 60.0) {
+        const long n = std::lround(seconds / dt);
+        for (long i = 0; i < n; ++i) frame(dt);
+    }
+    void key(qm::Key k, bool down) {
+        qm::InputEvent e;
+        e.type = down ? qm::InputType::KeyDown : qm::InputType::KeyUp;
+        e.key = k;
+        main->input(e);
+    }
+    void notice(qm::InputType t) {
+        qm::InputEvent e;
+        e.type = t;
+        main->input(e);
+    }
+    qm::vec3 pos() const { return main->player->position(); }
+    double play() const { return qm::js::num(qm::js::at(game->s, "stats"), "play", 0.0); }
+    qm::Json on_disk() const { return qm::js::parse(read(main->g.save_path)); }
+};

@@ -1,0 +1,154 @@
+// hud_shots: renders the HUD over the harbour's scenery to PNG files, for looking at it.
+//
+//   hud_shots OUT_DIR [WxH]
+//
+// writes OUT_DIR/hud_frame_WxH.png (wallet, side bar at lighthouse level 2, goal card, chest
+// bar), hud_panel_WxH.png (an open upgrade panel) and hud_reveal_WxH.png (the reward reveal).
+// Needs a GL context: run it with SDL_VIDEODRIVER=offscreen on a machine without a display.
+#include <cstdio>
+#include <string>
+
+#include "engine/core/clock.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render_target.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+#include "game/harbour/main.h"
+#include "game/hud/hud.h"
+#include "game/state/game_state.h"
+
+namespace {
+
+struct Shot {
+    qm::Platform& pf;
+    qm::Scene& scene;
+    Main& main;
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            double dt = 1.0 / 60;
+            main.update(dt);
+            scene.update(dt);
+            qm::RenderTarget::update_all(dt);
+        }
+    }
+    bool write(const std::string& path) {
+        qm::Renderer& r = pf.renderer();
+        r.begin_frame(pf.width(), pf.height());
+        r.draw_scene(scene);
+        qm::DrawList2D dl;
+        main.draw_hud(dl);
+        r.draw_2d(dl);
+        r.end_frame();
+        qm::Image img;
+        bool ok = r.read_frame(img) && qm::write_png(path, img);
+        std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
+        return ok;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out = argc > 1 ? argv[1] : "/tmp";
+    int w = 450, h = 975;
+    if (argc > 2) std::sscanf(argv[2], "%dx%d", &w, &h);
+    qm::PlatformConfig cfg;
+    cfg.width = w;
+    cfg.height = h;
+    cfg.fixed_step = true;
+    cfg.fps_cap = 0;
+    std::string error;
+    auto pf = qm::Platform::create(cfg, error);
+    if (!pf) {
+        std::fprintf(stderr, "hud_shots: %s\n", error.c_str());
+        return 1;
+    }
+    qm::FakeClock clock(1767225600.0 + 10 * 3600.0);
+    GameEnv env;
+    env.clock = &clock;
+    env.data_dir = out + "/hud_shots_data";
+    env.has_seed = true;
+    env.seed = 7;
+    env.load = false;
+    env.device_lang = "en";
+    Game g(env);
+    g.s["lang"] = "en";
+    g.s["coins"] = 1284;
+    g.s["pearls"] = 25;
+    g.s["up"]["light"] = 1;
+
+    qm::Scene scene;
+    MainConfig mc;
+    mc.view_w = w;
+    mc.view_h = h;
+    Main main(g, scene, mc);
+    Hud& hud = *main.hud;
+    Shot s{*pf, scene, main};
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+
+    // 1. The harbour's frame at lighthouse level 2.
+    hud.layout_side(g.open_features());
+    hud.set_goal("Goal", "Raise the lighthouse to level 3", 820, 1500, true);
+    hud.update_missions_badge(2);
+    hud.update_chests({{"wood", "unlocking", "2:41"},
+                       {"silver", "locked", "3h"},
+                       {"gold", "ready", "OPEN"},
+                       {"", "empty", ""}});
+    hud.update_side(0, 0, 0);
+    hud.set_idle_income(0);
+    hud.show_card("🏪", "Stall", "3 upgrades · 1 affordable", "OPEN", true);
+    s.frames(150);
+    hud.toast("Chest won! 🎁", "gold");
+    hud.float_text({0, 1, -9.5f}, "+$1.20", Hud::C_GOLD, 40);
+    s.frames(12);
+    s.write(out + "/hud_frame_" + size + ".png");
+
+    // 2. An open upgrade panel.
+    hud.open_panel("st:stall", "🏪 Stall");
+    hud.clear_list();
+    hud.add_text_row("Upgrades finish over time; two builders work at once.", 24);
+    hud.add_upgrade_row("shelfCap", "🧺", "Shelf space", "Lv 3", "8 → 10", "More packs on show",
+                        "afford", 120, "");
+    hud.add_upgrade_row("serve", "💨", "Serving speed", "Lv 1", "2.0s → 1.8s", "Faster customers",
+                        "poor", 900, "");
+    hud.add_upgrade_row("tipJar", "🫙", "Tip jar", "Lv 2", "", "Customers tip more", "building",
+                        7, "", {95, 300});
+    hud.add_upgrade_row("vip", "👑", "VIP corner", "", "", "Rich customers visit", "locked", 0,
+                        "Lighthouse level 4", {2, 4});
+    hud.add_upgrade_row("sign", "🪧", "Shop sign", "Lv 5", "", "Draws customers", "max", 0, "");
+    hud.add_offer_row(nullptr, "⏩", "15 min speed-up", "Use on any build", "🦪 5", false,
+                      nullptr);
+    s.frames(30);
+    s.write(out + "/hud_panel_" + size + ".png");
+
+    // Other row kinds, for looking at them: missions and the wardrobe.
+    hud.open_panel("missions", "📜 Missions");
+    hud.clear_list();
+    hud.add_text_row("Refreshes daily", 24);
+    hud.add_mission_row("🐟", "Catch 20 fish", 20, 20, false, "🦪 5  ·  $40", [] {});
+    hud.add_mission_row("📦", "Sell 50 packs", 31, 50, false, "🦪 3", [] {});
+    hud.add_mission_row("🪙", "Earn $500", 500, 500, true, "🦪 8", [] {});
+    hud.add_progress_row("⚓", "Rod Captain Riza", "Rare catch chance +8 %", 3, 4, "", "LEVEL UP",
+                         true, [] {});
+    hud.add_costume_grid({{"cap", 0, 1, true, "Flat Cap", "WORN"},
+                          {"captain", 1, 2, false, "Captain's Hat", "×2"},
+                          {"crown", 3, 0, false, "Crown", "Legendary"}});
+    s.frames(30);
+    s.write(out + "/hud_rows_" + size + ".png");
+    hud.close_panel();
+    s.frames(200);  // the toasts run out
+
+    // 3. The reward reveal, first entry after opening a gold chest.
+    qm::Json rw = qm::Json::array();
+    rw.push_back({{"type", "coins"}, {"n", 350}});
+    rw.push_back({{"type", "pearls"}, {"n", 12}});
+    hud.show_rewards("Gold Chest", hud.icons.chest("gold"), rw);
+    s.frames(40);
+    s.write(out + "/hud_chest_" + size + ".png");
+    hud.reveal_tap();
+    s.frames(90);
+    hud.reveal_tap();
+    s.frames(40);
+    s.write(out + "/hud_reveal_" + size + ".png");
+    return 0;
+}
