@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/window_loop.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "game/harbour/harbour_loop.h"

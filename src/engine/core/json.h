@@ -37,6 +37,8 @@ double num(const Json& v, double def = 0.0);
 bool boolean(const Json& v, bool def = false);
 std::string str(const Json& v, std::string_view def = "");
 bool is_num(const Json& v);
+// Number of elements of a list; 0 for anything else.
+inline int64_t len(const Json& v) { return v.is_array() ? static_cast<int64_t>(v.size()) : 0; }
 
 // The same, looking up `key` in `obj` first.
 inline int64_t i64(const Json& obj, std::string_view key, int64_t def) {

@@ -224,10 +224,10 @@ void main() {
     float sh = shadow_at();
     float lit = clamp(dot(n, l), 0.0, 1.0) * sh;
     vec3 h = normalize(l + v);
-    float spec = pow(clamp(dot(n, h), 0.0, 1.0), 220.0) * 2.5 * sh;
+    float specular = pow(clamp(dot(n, h), 0.0, 1.0), 220.0) * 2.5 * sh;
     // Crests a shade lighter than troughs, so the swell reads even from straight above.
     water *= 1.0 + 0.09 * v_wave;
-    col = water * (u_ambient * 1.2 + u_light_color * (0.55 + 0.45 * lit)) + spec * u_light_color;
+    col = water * (u_ambient * 1.2 + u_light_color * (0.55 + 0.45 * lit)) + specular * u_light_color;
     col = mix(col, to_linear(u_water_foam.rgb) * (u_ambient + u_light_color), foam);
     alpha = max(alpha, foam);
 #else
@@ -238,9 +238,9 @@ void main() {
     float metal = clamp(u_rough_metal.y, 0.0, 1.0);
     vec3 h = normalize(l + v);
     float shin = 2.0 / (rough * rough * rough * rough) + 2.0;
-    float spec = pow(clamp(dot(n, h), 0.0, 1.0), shin) * (shin + 8.0) / 25.0 * (1.0 - rough) * sh;
+    float specular = pow(clamp(dot(n, h), 0.0, 1.0), shin) * (shin + 8.0) / 25.0 * (1.0 - rough) * sh;
     vec3 f0 = mix(vec3(0.04), albedo, metal);
-    col = albedo * (1.0 - metal) * (ndl * u_light_color + u_ambient) + f0 * spec * u_light_color +
+    col = albedo * (1.0 - metal) * (ndl * u_light_color + u_ambient) + f0 * specular * u_light_color +
           albedo * metal * u_ambient * 0.5;
 #endif
     col += u_emission.rgb * u_emission.a;

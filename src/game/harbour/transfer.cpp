@@ -13,9 +13,7 @@
 namespace js = qm::js;
 
 namespace {
-int64_t len(const qm::Json& list) {
-    return list.is_array() ? int64_t(list.size()) : 0;
-}
+using qm::js::len;
 int64_t hook(const std::function<int64_t()>& f) {
     return f ? std::max<int64_t>(0, f()) : 0;
 }

@@ -30,9 +30,7 @@ constexpr double TAG_HEIGHT = 2.45;
 const qm::Color GREEN_TEXT = qm::hex("7CF07C");
 const qm::Color RED_TEXT = qm::hex("E5483D");
 
-int64_t len(const Json& list) {
-    return list.is_array() ? int64_t(list.size()) : 0;
-}
+using qm::js::len;
 
 int fisher_slot(const Json& d) {
     return std::clamp(js::num_int(d, "slot", 0), 0, int(harbour::FSLOTS.size()) - 1);

@@ -565,6 +565,9 @@ void Hud::View::sync_wallet() {
     idle_text_->set_text(w.idle_text);
     boost_->visible = w.boost_visible;
     boost_text_->set_text(w.boost_text);
+    // Until a goal is set (the first-play guide sets the first) the card stays away rather than
+    // showing an empty box.
+    goal_->visible = !h_.goal_.text.empty() || !h_.goal_.title.empty();
     goal_title_->set_text(h_.goal_.title);
     goal_text_->set_text(h_.goal_.text);
     goal_bar_->min_value = 0;
