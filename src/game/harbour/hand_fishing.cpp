@@ -13,6 +13,7 @@
 #include "game/harbour/main.h"
 #include "game/harbour/transfer.h"
 #include "game/hud/hud.h"
+#include "game/meta/meta.h"
 #include "game/state/data_regions.h"
 #include "game/state/game_state.h"
 #include "game/state/records.h"
@@ -284,6 +285,8 @@ void HandFishing::land(int q) {
         _catch(*m_.player, i == 0);
         if (m_.transfer) m_.transfer->own_catch = true;
         g.add_stat("p_catches", 1);
+        // Counted first: the rod's outfits wait for the fourth catch by hand.
+        if (m_.meta) m_.meta->on_player_catch();
     }
     g.luck_boost = 1.0;
     start_cast();
@@ -329,7 +332,7 @@ std::string HandFishing::_catch(Actor& who, bool jump, qm::Json* into) {
         sfx("plop");
     }
     if (player) weigh(c.fish, c.variant, who.position());
-    // The festival's points and the meta controller's sea costume join here once they exist.
+    // The festival's points join here once it exists.
     return c.item;
 }
 

@@ -36,6 +36,8 @@ class Customers;
 class Workers;
 class Belts;
 class Stations;
+class Meta;
+class HarbourOwner;
 struct HudEnv;
 namespace qm {
 class Scene;
@@ -73,6 +75,10 @@ public:
 
     // ---- what the harbour offers the other parts ---------------------------------------------
     void _save();
+    // Rebuilds the scene from the record at the end of this frame (a voyage, a rebirth, a
+    // language change). Until then this scene stands still: the record may already belong to
+    // another harbour, and one more step or save here would write this harbour into it.
+    void _reload();
     void _refresh_stations();
     void _collect_register(const qm::vec3& at);
     static int _move(qm::Json& from, qm::Json& to, int n);
@@ -94,6 +100,10 @@ public:
     std::unique_ptr<Workers> crew;
     std::unique_ptr<Belts> belts;
     std::unique_ptr<Stations> stations;
+    // The controllers. Meta takes the HUD's `meta_action` and `tapped`; it goes before the
+    // HUD it is subscribed to.
+    std::unique_ptr<HarbourOwner> meta_owner;
+    std::unique_ptr<Meta> meta;
 
     // Live worker entries: each carries its record `d` (what _save writes back). The workers
     // part fills this when it recreates the saved workers.
@@ -138,6 +148,7 @@ public:
     bool automated = false;
     harbour::Keys keys;
     int saves = 0;  // saves written by this scene (autosave, notices, quit)
+    bool reloading = false;  // a reload is asked for; see _reload
 
 private:
     void _startup();

@@ -13,6 +13,7 @@
 #include "game/harbour/transfer.h"
 #include "game/harbour/workers.h"
 #include "game/hud/hud.h"
+#include "game/meta/meta.h"
 #include "game/state/game_state.h"
 #include "game/view/actor.h"
 #include "game/view/ambience.h"
@@ -20,6 +21,8 @@
 #include "game/view/world.h"
 
 void Main::update(double dt) {
+    // A scene that asked for its reload stands still until the end of the frame rebuilds it.
+    if (reloading) return;
     // 1. A long frame advances the harbour by the cap only; the rest is simply lost.
     if (!(dt >= 0)) dt = 0;
     dt = std::min(dt, dt_cap);
@@ -42,6 +45,9 @@ void Main::update(double dt) {
     stations->hold_step(dt);
     _visuals(dt);
     hud->update_wallet(dt);
+    // The controllers advance themselves, each on its own clocks, before the HUD animates
+    // what they pushed into it this frame.
+    meta->update(dt);
     hud->update(dt);
     world->update(dt);
     ambience->update(dt);
@@ -60,6 +66,8 @@ void Main::update(double dt) {
 }
 
 void Main::_save() {
+    // After a reload was asked for, the record may already hold another harbour.
+    if (reloading) return;
     const qm::vec3 p = player ? player->position() : qm::vec3(0);
     g.s["player"] = qm::Json::array({double(p.x), double(p.z)});
     if (workers_restored) {
@@ -69,6 +77,12 @@ void Main::_save() {
     }
     g.save_game();
     ++saves;
+}
+
+void Main::_reload() {
+    if (reloading) return;
+    reloading = true;
+    scene.reload();
 }
 
 void Main::_refresh_stations() {
@@ -103,6 +117,8 @@ int Main::_move(qm::Json& from, qm::Json& to, int n) {
 
 void Main::input(const qm::InputEvent& e) {
     using T = qm::InputType;
+    // Events left in this frame's batch after a reload was asked for belong to the next scene.
+    if (reloading) return;
     // Lifecycle notices save first, whatever the HUD does with them.
     if (e.type == T::Pause || e.type == T::FocusLost || e.type == T::Quit) _save();
     if (e.type == T::Pause || e.type == T::FocusLost) keys = {};
@@ -144,12 +160,8 @@ void Main::input(const qm::InputEvent& e) {
 
 void Main::on_back() {
     if (hud->rewards_open()) return;
+    if (meta && meta->close_map()) return;
     const std::string& open = hud->panel_open;
-    if (open == "worldmap") {
-        // The world map closes itself once it exists; the panel flag is all there is now.
-        hud->close_panel();
-        return;
-    }
     // The legal and language panels lead back to the settings panel once settings exist.
     if (open == "quit" || !open.empty()) {
         hud->close_panel();

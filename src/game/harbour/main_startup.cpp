@@ -1,6 +1,6 @@
 // The harbour's start-up, in its fixed order. Steps that belong to parts of the harbour not
-// built yet (fishing, stations, the guide, the controllers, belts, the offline popup, the daily
-// reward, run modes) are left out here and come with those parts.
+// built yet (the guide, the controllers after Meta, the offline popup, the daily reward, run
+// modes) are left out here and come with those parts.
 #include <algorithm>
 #include <cmath>
 
@@ -13,14 +13,17 @@
 #include "game/harbour/hand_fishing.h"
 #include "game/harbour/machine.h"
 #include "game/harbour/main.h"
+#include "game/harbour/main_meta.h"
 #include "game/harbour/stations.h"
 #include "game/harbour/transfer.h"
 #include "game/harbour/workers.h"
 #include "game/hud/hud.h"
+#include "game/meta/meta.h"
 #include "game/state/data.h"
 #include "game/state/game_state.h"
 #include "game/view/actor.h"
 #include "game/view/ambience.h"
+#include "game/view/costume_models.h"
 #include "game/view/style.h"
 #include "game/view/world.h"
 
@@ -80,6 +83,9 @@ Main::Main(Game& game, qm::Scene& sc, MainConfig c) : g(game), scene(sc), cfg(st
 }
 
 Main::~Main() {
+    // The controllers are subscribed to the HUD and reach into the scene: they go first.
+    meta.reset();
+    meta_owner.reset();
     g.toast.disconnect(toast_conn_);
 }
 
@@ -168,6 +174,8 @@ void Main::_startup() {
     player->set_position({float(px), 0, float(pz)});
     player->face = qm::PI;
     player->set_yaw(qm::PI);
+    // A character dressed before the costume pieces can be built keeps its outfit bare.
+    Costumes::install_builder();
     player->wear(qm::js::at(g.s, "wear"));
 
     // 4, 7. The chain by hand: fishing (its meter, wait ring and touch handler), the zone
@@ -177,8 +185,11 @@ void Main::_startup() {
     machine = std::make_unique<Machine>(*this);
     stall = std::make_unique<Customers>(*this);
 
-    // 6. The ambience (the controllers come with their parts).
+    // 6. The ambience, then the controllers in their order (the later ones come with their
+    // parts).
     ambience = std::make_unique<Ambience>(scene, g, g.rng.next_u32());
+    meta_owner = std::make_unique<HarbourOwner>(*this);
+    meta = std::make_unique<Meta>(*meta_owner);
 
     // 8. Lighthouse features due now, without announcement, and the side bar.
     g.open_features();

@@ -16,6 +16,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "game/harbour/main.h"
+#include "game/harbour/main_meta.h"
 #include "game/hud/hud.h"
 #include "game/meta/meta.h"
 #include "game/meta/world_map.h"
@@ -23,9 +24,7 @@
 #include "game/state/data_regions.h"
 #include "game/state/game_state.h"
 #include "game/view/actor.h"
-#include "game/view/costume_models.h"
 #include "game/view/style.h"
-#include "harbour_owner.h"
 
 namespace {
 
@@ -40,7 +39,6 @@ struct Shot {
             const double dt = 1.0 / 30;
             clock.advance(dt);
             main.update(dt);
-            meta.update(dt);
             scene.update(dt);
             Style::get().flush();
             qm::RenderTarget::update_all(dt);
@@ -119,16 +117,13 @@ int main(int argc, char** argv) {
     g.refresh_missions();
     g.s["missions"]["list"][0]["base"] = 0;
 
-    // Costume pieces must be buildable before the harbour dresses its character.
-    Costumes::install_builder();
     qm::Scene scene;
     Style::get().attach(scene);
     MainConfig mc;
     mc.view_w = w;
     mc.view_h = h;
     auto harbour = std::make_unique<Main>(g, scene, mc);
-    HarbourOwner owner(*harbour);
-    Meta meta(owner);
+    Meta& meta = *harbour->meta;
     Shot shot{*pf, clock, scene, *harbour, meta};
     Hud& hud = *harbour->hud;
     shot.frames(30);
@@ -188,7 +183,7 @@ int main(int argc, char** argv) {
         {"beanie", ""}};
     for (const auto& [hat, face] : outfits) {
         g.s["wear"] = qm::Json{{"hat", hat}, {"face", face}};
-        owner.dress_player();
+        harbour->meta_owner->dress_player();
         snap(std::string("costume_") + hat, 6);
     }
     return 0;
