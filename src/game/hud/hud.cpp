@@ -212,7 +212,8 @@ bool Hud::input(const qm::InputEvent& in) {
     if (f.type == T::TouchUp) {
         // A hold on an upgrade button ends with its finger, wherever the finger is now and
         // whatever became of the button; the stick always hears its own finger let go.
-        if (hold_.active && hold_.finger == f.finger) hold_ = {};
+        // A hold started without a finger (press_row) ends with the first release of any.
+        if (hold_.active && (hold_.finger == f.finger || hold_.finger < 0)) hold_ = {};
         joystick_event(f, c);
         return used;
     }

@@ -265,24 +265,12 @@ double Meta::region_idle_rate(const std::string& rid) const {
     return std::isfinite(r) && r > 0.0 ? r : 0.0;
 }
 
-namespace {
-
-bool owned(const Game& g, std::string_view rid) {
-    const Json& u = js::at(g.s, "unlocked");
-    if (!u.is_array()) return rid == "r1";
-    for (const Json& v : u)
-        if (v.is_string() && v.get_ref<const std::string&>() == rid) return true;
-    return false;
-}
-
-}  // namespace
-
 bool Meta::_buy_region(int i) {
     if (travelling) return false;
     if (i < 1 || i >= static_cast<int>(Data::REGIONS().size())) return false;
     const Data::Region& r = Data::region_at(i);
     // A second press on a stale sheet, or a press after the harbour was opened elsewhere.
-    if (owned(g, r.id)) return false;
+    if (g.region_owned(r.id)) return false;
     const std::string why = _region_ready(i);
     if (!why.empty()) {
         _bad(why);
@@ -303,7 +291,7 @@ bool Meta::_buy_region(int i) {
 bool Meta::_travel(const std::string& rid) {
     if (travelling) return false;
     const Data::Region& r = Data::region(rid);
-    if (r.id != rid || !owned(g, rid) || rid == js::str(g.s, "cur", "r1")) return false;
+    if (r.id != rid || !g.region_owned(rid) || rid == js::str(g.s, "cur", "r1")) return false;
     travelling = true;
     hud.close_panel();
     if (WorldMap* m = map()) m->close();

@@ -25,14 +25,6 @@ std::string variant_name(const Game& g, std::string_view v) {
     return "Normal";
 }
 
-bool unlocked(const Game& g, std::string_view rid) {
-    const Json& u = js::at(g.s, "unlocked");
-    if (!u.is_array()) return rid == "r1";
-    for (const Json& v : u)
-        if (v.is_string() && v.get_ref<const std::string&>() == rid) return true;
-    return false;
-}
-
 }  // namespace
 
 void Meta::fill_album() {
@@ -43,7 +35,7 @@ void Meta::fill_album() {
     std::span<const Data::Region> regions = Data::REGIONS();
     for (size_t ri = 0; ri < regions.size(); ++ri) {
         const Data::Region& r = regions[ri];
-        if (!unlocked(g, r.id)) continue;
+        if (!g.region_owned(r.id)) continue;
         hud.add_text_row(std::string(REGION_ICONS[ri]) + " " + g.nm(r), 30);
         const size_t total = r.pool.size();
         for (const Data::AlbumBonus& ab : Data::ALBUM_BONUS) {

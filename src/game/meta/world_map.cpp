@@ -105,12 +105,7 @@ float WorldMap::radius(int i) const {
 }
 
 bool WorldMap::owned(int i) const {
-    const qm::Json& u = js::at(m_->g.s, "unlocked");
-    const std::string_view id = Data::region_at(i).id;
-    if (!u.is_array()) return i == 0;
-    for (const qm::Json& v : u)
-        if (v.is_string() && v.get_ref<const std::string&>() == id) return true;
-    return false;
+    return m_->g.region_owned(Data::region_at(i).id);
 }
 
 int WorldMap::current() const {

@@ -13,14 +13,6 @@ namespace js = qm::js;
 
 namespace {
 
-bool is_unlocked(const Json& s, std::string_view rid) {
-    const Json& u = js::at(s, "unlocked");
-    if (!u.is_array()) return rid == "r1";
-    for (const Json& v : u)
-        if (v.is_string() && v.get_ref<const std::string&>() == rid) return true;
-    return false;
-}
-
 const Data::Region& empty_region() {
     static const Data::Region empty{};
     return empty;
@@ -38,7 +30,7 @@ double Game::region_cost_mult() const {
 
 const Data::Region& Game::next_region() const {
     for (const Data::Region& r : Data::REGIONS())
-        if (!is_unlocked(s, r.id)) return r;
+        if (!region_owned(r.id)) return r;
     return empty_region();
 }
 
@@ -76,7 +68,7 @@ std::string Game::region_ready(int index) const {
     if (index < 1 || index >= static_cast<int>(Data::REGIONS().size())) return "";
     const Data::Region& prev = Data::region_at(index - 1);
     const std::string name = nm(prev);
-    if (!is_unlocked(s, prev.id)) return "🔒 " + name;
+    if (!region_owned(prev.id)) return "🔒 " + name;
     // The predecessor's levels: live when the player stands in it, else from its snapshot.
     const bool live = js::str(s, "cur", "r1") == prev.id;
     const Json& up = live ? js::at(s, "up") : js::at(js::at(js::at(s, "regions"), prev.id), "up");
@@ -88,7 +80,7 @@ std::string Game::region_ready(int index) const {
 bool Game::buy_region(std::string_view rid) {
     const Data::Region& r = Data::region(rid);
     const int index = Data::region_index(rid);
-    if (r.id != rid || index < 1 || is_unlocked(s, rid)) return false;
+    if (r.id != rid || index < 1 || region_owned(rid)) return false;
     if (!region_ready(index).empty()) return false;
     const int64_t coins = js::i64(s, "coins", 0);
     if (coins < r.price) return false;
@@ -117,4 +109,12 @@ std::vector<std::string> Game::open_features() {
         opened.emplace_back(u.feature);
     }
     return opened;
+}
+
+bool Game::region_owned(std::string_view rid) const {
+    const Json& u = js::at(s, "unlocked");
+    if (!u.is_array()) return rid == "r1";
+    for (const Json& v : u)
+        if (v.is_string() && v.get_ref<const std::string&>() == rid) return true;
+    return false;
 }

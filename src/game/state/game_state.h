@@ -280,6 +280,8 @@ public:
     // Opens the next harbour `rid` when it is ready and affordable: pays its price and adds it to
     // "unlocked". Travelling there is the caller's.
     bool buy_region(std::string_view rid);
+    // Whether harbour `rid` has been bought (the first one always is, even in a damaged record).
+    bool region_owned(std::string_view rid) const;
     int light_level() const;
     int light_level_for(std::string_view feature) const;
     std::vector<std::string> open_features();

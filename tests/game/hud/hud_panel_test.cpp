@@ -262,6 +262,11 @@ TEST_F(HudFixture, UpgradeButtonActsOnDownAndHoldsUntilRelease) {
     hud->add_upgrade_row("crateCap", "📦", "Crate", "", "d", "x", "poor", 10, "");
     EXPECT_TRUE(hud->press_row(0));
     EXPECT_EQ(ids.size(), 3u);
+    // A row pressed without a finger (tests, the automatic player) holds until any finger lets
+    // go, so a hold can never outlive every touch.
+    EXPECT_TRUE(hud->upgrade_held());
+    up(10, 10, 7);
+    EXPECT_FALSE(hud->upgrade_held());
 }
 
 TEST_F(HudFixture, LeavePanel) {

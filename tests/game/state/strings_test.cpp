@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,17 +118,187 @@ TEST(TextTables, TurkishAndEnglishTextsUseTheSamePlaceholders) {
     }
 }
 
+// Reads one translation file; `error` says why when it cannot be used.
+nlohmann::ordered_json read_translation(const std::string& lang, std::string& error) {
+    const std::string path = std::string(QM_TEST_RESOURCE_DIR) + "/i18n/" + lang + ".json";
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot open " + path;
+        return {};
+    }
+    auto file = nlohmann::ordered_json::parse(in, nullptr, false);
+    if (file.is_discarded())
+        error = path + " is not valid JSON";
+    else if (!file.is_object())
+        error = path + " is not a JSON object";
+    return file;
+}
+
+// ---- texts written inline as L("<Turkish>", "<English>") in the sources ----
+
+struct InlineTexts {
+    std::map<std::string, std::string> english;  // English text -> file:line of its first use
+    std::vector<std::string> unreadable;         // calls whose literal this reader cannot decode
+};
+
+bool source_ident_char(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// Skips blanks and comments from `i` on.
+size_t skip_source_gap(std::string_view s, size_t i) {
+    while (i < s.size()) {
+        if (std::isspace(static_cast<unsigned char>(s[i])) != 0) {
+            ++i;
+        } else if (s.compare(i, 2, "//") == 0) {
+            i = s.find('\n', i);
+        } else if (s.compare(i, 2, "/*") == 0) {
+            const size_t end = s.find("*/", i + 2);
+            i = end == std::string_view::npos ? s.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    return std::min(i, s.size());
+}
+
+// Steps over a quoted literal that opens at `i`, returning the index past its closing quote.
+size_t skip_source_quoted(std::string_view s, size_t i) {
+    const char quote = s[i++];
+    while (i < s.size() && s[i] != quote) i += s[i] == '\\' ? 2 : 1;
+    return std::min(i + 1, s.size());
+}
+
+// Steps over a raw literal R"delim( ... )delim" whose quote is at `i`.
+size_t skip_source_raw(std::string_view s, size_t i) {
+    const size_t open = s.find('(', i);
+    if (open == std::string_view::npos) return s.size();
+    const std::string close = ")" + std::string(s.substr(i + 1, open - i - 1)) + "\"";
+    const size_t end = s.find(close, open);
+    return end == std::string_view::npos ? s.size() : end + close.size();
+}
+
+// Reads the adjacent literals "…" "…" at `i` into `out` as the compiler joins them. `i` ends
+// past the last one; false when there is no literal there or one holds an escape other than
+// \n \t \" \' \\ (such a text could not be matched to its key by eye either).
+bool read_source_literals(std::string_view s, size_t& i, std::string& out, bool& odd) {
+    i = skip_source_gap(s, i);
+    if (i >= s.size() || s[i] != '"') return false;
+    while (i < s.size() && s[i] == '"') {
+        for (++i; i < s.size() && s[i] != '"'; ++i) {
+            if (s[i] != '\\') {
+                out += s[i];
+                continue;
+            }
+            if (++i >= s.size()) break;
+            switch (s[i]) {
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case '"':
+                case '\'':
+                case '\\':
+                    out += s[i];
+                    break;
+                default:
+                    odd = true;
+            }
+        }
+        i = skip_source_gap(s, i + 1);
+    }
+    return true;
+}
+
+std::string source_place(const std::filesystem::path& file, std::string_view s, size_t at) {
+    const auto line = std::count(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+    return file.lexically_relative(QM_TEST_SOURCE_DIR).string() + ":" + std::to_string(line);
+}
+
+// Every L("<Turkish>", "<English>") call with two literal texts, found by walking the code past
+// comments and other literals, so a commented-out call or an "L(" inside a text is not taken.
+void scan_inline_texts(const std::filesystem::path& file, std::string_view s, InlineTexts& found) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (s.compare(i, 2, "//") == 0 || s.compare(i, 2, "/*") == 0) {
+            i = skip_source_gap(s, i);
+        } else if (c == '"') {
+            i = skip_source_quoted(s, i);
+        } else if (c == '\'') {
+            // Right after a digit it is a digit separator (1'000), not a character literal.
+            i = i > 0 && source_ident_char(s[i - 1]) ? i + 1 : skip_source_quoted(s, i);
+        } else if (source_ident_char(c)) {
+            const size_t begin = i;
+            while (i < s.size() && source_ident_char(s[i])) ++i;
+            const std::string_view word = s.substr(begin, i - begin);
+            if (i < s.size() && s[i] == '"') {
+                if (!word.empty() && word.back() == 'R') i = skip_source_raw(s, i);
+                continue;
+            }
+            if (word != "L") continue;
+            size_t j = skip_source_gap(s, i);
+            if (j >= s.size() || s[j] != '(') continue;
+            ++j;
+            std::string turkish, english;
+            bool odd = false;
+            if (!read_source_literals(s, j, turkish, odd) || j >= s.size() || s[j] != ',') continue;
+            ++j;
+            if (!read_source_literals(s, j, english, odd) || j >= s.size() || s[j] != ')') continue;
+            if (odd)
+                found.unreadable.push_back(source_place(file, s, begin));
+            else
+                found.english.emplace(english, source_place(file, s, begin));
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
+}
+
+const InlineTexts& inline_texts() {
+    static const InlineTexts found = [] {
+        InlineTexts all;
+        std::vector<std::filesystem::path> files;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(QM_TEST_SOURCE_DIR)) {
+            const auto ext = e.path().extension();
+            if (e.is_regular_file() && (ext == ".cpp" || ext == ".h")) files.push_back(e.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files) {
+            std::ifstream in(f, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            scan_inline_texts(f, text.str(), all);
+        }
+        return all;
+    }();
+    return found;
+}
+
+// The marks the inline texts are filled through: "%d" and "%s" take the arguments in turn,
+// "%%" is a percent sign.
+std::vector<std::string_view> printf_marks(std::string_view text) {
+    std::vector<std::string_view> marks;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '%' && (text[i + 1] == 'd' || text[i + 1] == 's' || text[i + 1] == '%')) {
+            marks.push_back(text.substr(i, 2));
+            ++i;
+        }
+    }
+    return marks;
+}
+
 class TranslationFile : public testing::TestWithParam<const char*> {};
 
 // A text without an entry falls back to English on screen, so a gap is easy to miss by playing;
 // every gap and every lost placeholder is listed at once so one run shows all the work left.
 TEST_P(TranslationFile, TranslatesEveryEnglishTextAndKeepsItsPlaceholders) {
-    const std::string path = std::string(QM_TEST_RESOURCE_DIR) + "/i18n/" + GetParam() + ".json";
-    std::ifstream in(path);
-    ASSERT_TRUE(in) << "cannot open " << path;
-    const auto file = nlohmann::ordered_json::parse(in, nullptr, false);
-    ASSERT_FALSE(file.is_discarded()) << path << " is not valid JSON";
-    ASSERT_TRUE(file.is_object()) << path << " is not a JSON object";
+    std::string error;
+    const auto file = read_translation(GetParam(), error);
+    ASSERT_TRUE(error.empty()) << error;
 
     std::vector<std::string> missing, lost;
     std::set<std::string_view> checked;
@@ -144,6 +319,33 @@ TEST_P(TranslationFile, TranslatesEveryEnglishTextAndKeepsItsPlaceholders) {
     }
     EXPECT_TRUE(missing.empty()) << GetParam() << ".json has no entry for:" << joined(missing);
     EXPECT_TRUE(lost.empty()) << GetParam() << ".json drops placeholders:" << joined(lost);
+}
+
+// Inline texts never pass through the key tables above, so they are read from the sources; the
+// fill helpers put the arguments in by position, so a translation must keep every mark in the
+// English order (a swapped "%s" shows the upgrade's name where its time belongs).
+TEST_P(TranslationFile, TranslatesEveryInlineTextAndKeepsItsMarksInOrder) {
+    const InlineTexts& found = inline_texts();
+    ASSERT_TRUE(found.unreadable.empty())
+        << "L() texts with escapes this test cannot read:" << joined(found.unreadable);
+    ASSERT_FALSE(found.english.empty()) << "no L(\"…\", \"…\") call under " << QM_TEST_SOURCE_DIR;
+    std::string error;
+    const auto file = read_translation(GetParam(), error);
+    ASSERT_TRUE(error.empty()) << error;
+
+    std::vector<std::string> missing, moved;
+    for (const auto& [english, where] : found.english) {
+        const auto entry = file.find(english);
+        if (entry == file.end() || !entry->is_string()) {
+            missing.push_back("\"" + english + "\" (" + where + ")");
+            continue;
+        }
+        const std::string value = entry->get<std::string>();
+        if (printf_marks(value) != printf_marks(english)) moved.push_back(english + " -> " + value);
+    }
+    EXPECT_TRUE(missing.empty()) << GetParam() << ".json has no entry for:" << joined(missing);
+    EXPECT_TRUE(moved.empty()) << GetParam()
+                               << ".json changes the %d/%s/%% marks of:" << joined(moved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslationFile,
