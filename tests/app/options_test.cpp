@@ -65,7 +65,8 @@ TEST(Options, BadSwitchesGiveOneLineErrors) {
 
 TEST(Executable, HeadlessFramesLeaveASaveWithThePlayTime) {
     TempDir d;
-    std::string cmd = std::string(QM_EXE) + " --headless --frames=1000 --seed=3 --data-dir=" + d.path();
+    std::string cmd = QM_EXE;
+    cmd += " --headless --frames=1000 --seed=3 --data-dir=" + d.path();
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::string text;
     ASSERT_TRUE(qm::files::read(d.file("save.json"), text));
@@ -79,7 +80,8 @@ TEST(Executable, HeadlessFramesLeaveASaveWithThePlayTime) {
 }
 
 TEST(Executable, BadSwitchExitsWithTwo) {
-    std::string cmd = std::string(QM_EXE) + " --frames=abc 2>/dev/null";
+    std::string cmd = QM_EXE;
+    cmd += " --frames=abc 2>/dev/null";
     int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), 2);

@@ -133,13 +133,15 @@ void noise(Buf& b, double start, double dur, float amp, float lowpass_hz, float 
     }
 }
 
-SoundRef finish(Buf& b, float peak) {
+// Scales the buffer to `peak` and hands it over as a sound. Effects fade their very first and
+// last samples to zero so they start and end silent; loops keep their edges, which already meet.
+SoundRef finish(Buf& b, float peak, bool fade_edges = true) {
     float m = 0;
     for (float v : b.s) m = std::max(m, std::fabs(v));
     if (m > 0)
         for (float& v : b.s) v *= peak / m;
-    // The very first and last samples are pulled to zero: a sound must start and end silent.
-    const size_t fade = std::min<size_t>(size_t(b.rate / 500), b.frames() / 4);
+    const size_t fade =
+        fade_edges ? std::min<size_t>(size_t(b.rate / 500), b.frames() / 4) : size_t(0);
     for (size_t i = 0; i < fade; ++i) {
         const float k = float(i) / float(fade);
         for (int c = 0; c < b.ch; ++c) {
@@ -425,15 +427,7 @@ SoundRef synth_music(int track, int rate) {
     for (size_t i = L; i < b.frames(); ++i)
         for (int c = 0; c < 2; ++c) b.s[(i - L) * 2 + size_t(c)] += b.s[i * 2 + size_t(c)];
     b.s.resize(L * 2);
-    float m = 0;
-    for (float v : b.s) m = std::max(m, std::fabs(v));
-    if (m > 0)
-        for (float& v : b.s) v *= 0.8f / m;
-    auto out = std::make_shared<Sound>();
-    out->rate = rate;
-    out->channels = 2;
-    out->samples = std::move(b.s);
-    return out;
+    return finish(b, 0.8f, false);
 }
 
 SoundRef synth_sea(int rate) {
@@ -476,15 +470,7 @@ SoundRef synth_sea(int rate) {
             b.s[i * 2 + size_t(c)] = b.s[i * 2 + size_t(c)] * a + b.s[(L + i) * 2 + size_t(c)] * e;
     }
     b.s.resize(L * 2);
-    float m = 0;
-    for (float v : b.s) m = std::max(m, std::fabs(v));
-    if (m > 0)
-        for (float& v : b.s) v *= 0.8f / m;
-    auto out = std::make_shared<Sound>();
-    out->rate = rate;
-    out->channels = 2;
-    out->samples = std::move(b.s);
-    return out;
+    return finish(b, 0.8f, false);
 }
 
 }  // namespace qm::audio

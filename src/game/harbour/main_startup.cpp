@@ -156,8 +156,8 @@ void Main::_startup() {
     env.phone = cfg.phone;
     hud = std::make_unique<Hud>(g, env);
     hud->camera = &scene.camera;
-    // The card action, the upgrade press and the settings handler come with the stations and
-    // the settings; until then their signals have no listener.
+    // The card action and the upgrade press are the stations' (they connect below); the
+    // settings button has no listener until the settings screen exists.
     toast_conn_ =
         g.toast.connect([h = hud.get()](const std::string& text, const std::string& kind) {
             h->toast(text, kind);

@@ -1,6 +1,6 @@
 #pragma once
 // Workers: the hired hands that automate the chain. Fishers fish at their pier slots and carry
-// full bags to the crate (or feed the fishing belt's queue once it exists); raw-fish carriers
+// full bags to the crate (or feed the fishing belt's queue once it is built); raw-fish carriers
 // take fish from the crate to the machine's input table, pack carriers packs from the output
 // table to the shelf; the cash collector empties the till and hands packs to customers.
 //
