@@ -21,6 +21,7 @@
 #include "engine/core/json.h"
 #include "engine/scene/node.h"
 #include "game/harbour/layout.h"
+#include "game/view/edge_markers.h"
 #include "game/view/label3d.h"
 #include "game/view/stack_view.h"
 
@@ -87,6 +88,8 @@ public:
     Game& g;
     qm::Scene& scene;
     MainConfig cfg;
+    // The off-screen markers: declared before the HUD that draws them, so they outlive it.
+    EdgeMarkers edge;
     std::unique_ptr<Hud> hud;
     std::unique_ptr<World> world;
     std::unique_ptr<Actor> player;
@@ -127,6 +130,7 @@ public:
 
     StackView crate_view, in_view, out_view, shelf_view;
     Label3D lbl_crate, lbl_in, lbl_out, lbl_proc, lbl_shelf, lbl_reg;
+    qm::Node* spot_ring = nullptr;
     qm::Node* reg_zone = nullptr;
     Label3D reg_zone_label;
     qm::Node* cash_pile = nullptr;
@@ -152,6 +156,7 @@ public:
 
 private:
     void _startup();
+    void _edge_targets();
     void _apply_switches();
     void _build_objects();
     void _arrival_banner(const std::string& rid);

@@ -156,6 +156,8 @@ void Main::_startup() {
     env.phone = cfg.phone;
     hud = std::make_unique<Hud>(g, env);
     hud->camera = &scene.camera;
+    edge.cam = &scene.camera;
+    hud->set_edge_markers(&edge);
     // The card action and the upgrade press are the stations' (they connect below); the
     // settings button has no listener until the settings screen exists.
     toast_conn_ =
@@ -257,6 +259,14 @@ void Main::_build_objects() {
     lbl_reg = world->label3d("", {6.6f, 3.1f, 0.6f}, 64);
     lbl_reg.set_colors(qm::hex("FFE27A"), qm::hex("23804A"));
     lbl_reg.set_visible(false);
+
+    // The hand-fishing spot at the end of the pier: a flat, glowing green ring on the deck, so a
+    // new player sees where to stand.
+    spot_ring = scene.create("SpotRing");
+    spot_ring->set_position({float(harbour::Z_SPOT.x), 0.17f, float(harbour::Z_SPOT.z)});
+    spot_ring->set_mesh(qm::mesh::flat_ring(1.05f, 1.3f, 48), qm::make_additive(qm::hex("7CF07C")));
+    spot_ring->mesh->cast_shadow = false;
+    spot_ring->mark("no_toon");
 
     // The till ring: a flat, glowing green band on the till's circle.
     reg_zone = scene.create("RegZone");

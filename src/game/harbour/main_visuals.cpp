@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/scene/scene.h"
+#include "game/harbour/hand_fishing.h"
 #include "game/harbour/main.h"
 #include "game/hud/hud.h"
 #include "game/state/game_state.h"
@@ -13,8 +14,34 @@ std::string count_text(const qm::Json& list, int cap) {
 }
 }  // namespace
 
+void Main::_edge_targets() {
+    edge.targets.clear();
+    if (!hud->panel_open.empty()) return;
+    using qm::ui::Color;
+    const int64_t till = qm::js::i64(g.s, "register", 0);
+    if (till > 0 && g.lvl("collector") <= 0)
+        edge.targets.push_back({{float(harbour::Z_REGISTER.x), 1.0f, float(harbour::Z_REGISTER.z)},
+                                "💰", Color::hex(0x7CF07C)});
+    const qm::Json& crate = qm::js::at(g.s, "crate");
+    if (crate.is_array() && int64_t(crate.size()) >= g.crate_cap() && g.lvl("rawCarrier") <= 0 &&
+        g.lvl("rawBelt") <= 0)
+        edge.targets.push_back({{float(harbour::Z_CRATE.x), 1.0f, float(harbour::Z_CRATE.z)}, "🧊",
+                                Color::hex(0xFF8A80)});
+    const qm::Json& out = qm::js::at(g.s, "proc_out");
+    if (out.is_array() && int64_t(out.size()) >= g.proc_cap() && g.lvl("packCarrier") <= 0 &&
+        g.lvl("packBelt") <= 0)
+        edge.targets.push_back({{float(harbour::Z_PROC_OUT.x), 1.0f, float(harbour::Z_PROC_OUT.z)},
+                                "📦", Color::hex(0xFF8A80)});
+    if (hand_fishing && hand_fishing->school) {
+        const harbour::Point& p = hand_fishing->school->stand;
+        edge.targets.push_back({{float(p.x), 0.5f, float(p.z)}, "🐟", Color::hex(0xFFC83D)});
+    }
+    // The bottleneck sign joins here once it exists.
+}
+
 void Main::_visuals(double dt) {
-    // 1. The off-screen markers receive their targets here once they exist.
+    // 1. The off-screen markers, only while no panel is open, in their order.
+    _edge_targets();
     // 2. Piles.
     const qm::Json& cargo = qm::js::at(g.s, "cargo");
     const qm::Json& crate = qm::js::at(g.s, "crate");

@@ -279,6 +279,8 @@ void Stations::_open_station(const std::string& id) {
 }
 
 void Stations::_fill_station_panel(const std::string& id) {
+    // A panel named "st:" + something that is no station belongs to someone else: leave it.
+    if (!Data::station(id).valid()) return;
     Game& g = m_.g;
     Hud& hud = *m_.hud;
     ++panel_refills;

@@ -9,6 +9,7 @@
 #include "game/harbour/conveyor.h"
 #include "game/harbour/layout.h"
 #include "game/harbour/transfer.h"
+#include "game/hud/hud.h"
 #include "game/state/game_state.h"
 #include "game/view/actor.h"
 #include "game/view/world.h"
@@ -201,8 +202,8 @@ void Workers::release(bool raw, int64_t k) {
     raw ? xfer->release_input(k) : xfer->release_shelf(k);
 }
 
-void Workers::sfx_drop(Actor& a) {
-    a.play("drop");
+void Workers::sfx(const char* name) const {
+    if (m_.hud && m_.hud->play_sound) m_.hud->play_sound(name);
 }
 
 Actor* Workers::_cashier() {
@@ -324,7 +325,7 @@ void Workers::fisher(Main::WorkerEntry& w, double dt) {
             const int k = int(std::min({portion, room, len(cargo)}));
             Main::_move(cargo, js::arr(g.s, "crate"), k);
             w.t = FISHER_DROP_EVERY;
-            sfx_drop(a);
+            sfx("drop");
             room -= k;
         }
         if (cargo.empty() || room <= 0) {
@@ -392,7 +393,7 @@ void Workers::carrier(Main::WorkerEntry& w, double dt, bool raw) {
             w.res -= rel;
             release(raw, rel);
             w.t = CARRIER_DROP_EVERY;
-            sfx_drop(a);
+            sfx("drop");
         }
         if (cargo.empty()) {
             release(raw, w.res);

@@ -82,7 +82,7 @@ private:
     int64_t dest_space(bool raw) const;
     void reserve(bool raw, int64_t k);
     void release(bool raw, int64_t k);
-    void sfx_drop(Actor& a);
+    void sfx(const char* name) const;
 
     Main& m_;
 };

@@ -82,10 +82,14 @@ void Hud::refresh_more_badge() {
     SideEntry* more = side_entry("more");
     if (!more) return;
     // The drawer's badges are hidden with their buttons while it is closed, so "more" reads
-    // their own flags: it exists to announce exactly what the closed drawer hides.
-    const SideEntry* lab = side_entry("lab");
-    const SideEntry* trophy = side_entry("trophy");
-    more->badge_set = !side_open && ((lab && lab->badge_set) || (trophy && trophy->badge_set));
+    // their own flags: it exists to announce exactly what the closed drawer hides. A button
+    // whose feature is not open yet is not in the drawer at all (the lab's flag is set as soon
+    // as a research is affordable, long before the lab opens): its flag would lead nowhere.
+    auto announces = [this](const char* name) {
+        const SideEntry* e = side_entry(name);
+        return e && e->badge_set && g_.has_feat(side_feat(name));
+    };
+    more->badge_set = !side_open && (announces("lab") || announces("trophy"));
     more->v.badge = "!";
     more->v.badge_visible = more->badge_set && more->v.visible;
 }

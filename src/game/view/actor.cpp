@@ -201,7 +201,7 @@ void Actor::set_rod(bool on) {
         static qm::MeshRef rod_mesh = [] {
             models::Kit k;
             k.box({0.14f, 0.14f, 0.55f}, {0, 0, 0.05f}, models::col(0x3B2A1E));
-            k.box({0.2f, 0.16f, 0.2f}, {0, -0.1f, 0.3f}, models::col(0xB8C2CC));
+            k.box({0.2f, 0.2f, 0.16f}, {0, -0.1f, 0.3f}, models::col(0xB8C2CC));
             k.box({0.07f, 0.07f, 2.7f}, {0, 0, 1.65f}, models::col(0xE5483D));
             k.box({0.05f, 0.05f, 0.4f}, {0, 0, 3.1f}, models::col(0xF4F4EE));
             return k.mesh;

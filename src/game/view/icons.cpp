@@ -229,6 +229,8 @@ qm::ImageRef Icons::costume(std::string_view id) {
     Impl::Entry& e = impl_->make(key, {{0.9f, 1.75f, 2.9f}, {0, 1.3f, 0}, 34});
     e.actor = std::make_unique<Actor>(e.target->world, e.pivot);
     e.actor->setup("a");
+    // The facing too: the frames it runs before freezing would turn it back to face 0.
+    e.actor->face = 0.35f;
     e.actor->set_yaw(0.35f);
     const auto& it = Costumes::item(id);
     qm::Json outfit = qm::Json::object();

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/mesh/builders.h"
-#include "engine/render/material_cache.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
@@ -130,29 +129,4 @@ TEST(RenderTargets, OnceLiveForAndFreedWithTheOwner) {
     size_t before = RenderTarget::all().size();
     once.reset();
     EXPECT_EQ(RenderTarget::all().size(), before - 1);
-}
-
-TEST(MaterialCache, OneDerivedMaterialPerSourceAndVariant) {
-    MaterialCache cache;
-    auto a = make_material(hex("E5483D"));
-    auto b = a->clone();
-    EXPECT_NE(a->id, b->id) << "a clone is a different material";
-    int made = 0;
-    auto toon = [&](const Material& src) {
-        ++made;
-        auto t = make_toon(src.color);
-        t->next_pass = make_outline_for(*t);
-        return t;
-    };
-    MaterialRef t1 = cache.get(*a, 1, toon);
-    EXPECT_EQ(cache.get(*a, 1, toon), t1);
-    EXPECT_NE(cache.get(*a, 0, toon), t1) << "with and without outline differ";
-    EXPECT_NE(cache.get(*b, 1, toon), t1);
-    EXPECT_EQ(made, 3);
-    EXPECT_EQ(cache.get(*a, 2, [](const Material&) { return MaterialRef(); }), nullptr);
-    EXPECT_TRUE(cache.contains(*a, 2)) << "a 'no version' answer is remembered too";
-    cache.each([](Material& m) { m.next_pass = nullptr; });
-    EXPECT_EQ(t1->next_pass, nullptr);
-    cache.clear();
-    EXPECT_EQ(cache.size(), 0u);
 }

@@ -161,6 +161,40 @@ TEST(HarbourVisuals, TillShowsBillsAndRingOnlyWithMoney) {
     EXPECT_EQ(qm::js::i64(h.game->s, "coins", 0), coins + 40);
 }
 
+TEST(HarbourVisuals, EdgeMarkersPointAtWhatWaitsForThePlayerAndHideUnderAPanel) {
+    HarbourFixture h;
+    h.frame();
+    EXPECT_TRUE(h.main->edge.targets.empty()) << "nothing waits in a fresh harbour";
+    // The spot ring shows where to fish from the start.
+    ASSERT_NE(h.main->spot_ring, nullptr);
+    EXPECT_TRUE(h.main->spot_ring->visible);
+    EXPECT_NEAR(h.main->spot_ring->position().z, harbour::Z_SPOT.z, 1e-6);
+
+    // Money in the till, a full crate and a full output table, in that order.
+    h.game->s["register"] = 12;
+    h.game->s["crate"] = qm::Json::array();
+    for (int i = 0; i < h.game->crate_cap(); ++i) h.game->s["crate"].push_back("raw|hamsi|normal");
+    h.game->s["proc_out"] = qm::Json::array();
+    for (int i = 0; i < h.game->proc_cap(); ++i) h.game->s["proc_out"].push_back("pack|hamsi|normal");
+    h.frame();
+    const auto& t = h.main->edge.targets;
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].icon, "💰");
+    EXPECT_FLOAT_EQ(t[0].pos.y, 1.0f);
+    EXPECT_EQ(t[1].icon, "🧊");
+    EXPECT_EQ(t[2].icon, "📦");
+    // Helpers that take care of a place take its marker away.
+    h.game->s["up"]["collector"] = 1;
+    h.game->s["up"]["rawBelt"] = 1;
+    h.frame();
+    ASSERT_EQ(h.main->edge.targets.size(), 1u);
+    EXPECT_EQ(h.main->edge.targets[0].icon, "📦");
+    // A screen over the harbour shows none.
+    h.main->hud->open_panel("shop", "Shop");
+    h.frame();
+    EXPECT_TRUE(h.main->edge.targets.empty());
+}
+
 TEST(HarbourVisuals, StoreLabelsAndZoneTagsFollowTheRecord) {
     HarbourFixture h;
     h.game->s["crate"] = qm::Json::array();

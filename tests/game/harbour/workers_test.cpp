@@ -27,6 +27,8 @@ TEST(Workers, ANetOfTwoFillsABagOfSixAndDropsItInThreePortions) {
     h.start();
     Main::WorkerEntry* w = h.worker("fisher");
     ASSERT_NE(w, nullptr);
+    int drop_sounds = 0;
+    h.main->hud->play_sound = [&](const std::string& name) { drop_sounds += name == "drop"; };
     const double dt = 0.01;
     std::vector<int64_t> loads;
     std::vector<std::pair<double, int64_t>> drops;
@@ -43,6 +45,7 @@ TEST(Workers, ANetOfTwoFillsABagOfSixAndDropsItInThreePortions) {
     EXPECT_EQ(loads, (std::vector<int64_t>{0, 2, 4, 6, 4, 2, 0}));
     ASSERT_EQ(drops.size(), 3u);
     for (auto [t, k] : drops) EXPECT_EQ(k, 2);
+    EXPECT_EQ(drop_sounds, 3) << "each portion is heard going down";
     EXPECT_NEAR(drops[1].first - drops[0].first, 0.12, dt + 1e-9);
     EXPECT_NEAR(drops[2].first - drops[1].first, 0.12, dt + 1e-9);
     EXPECT_EQ(js::i64(w->d, "xp", 0), 1);

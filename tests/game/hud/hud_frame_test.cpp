@@ -135,6 +135,12 @@ TEST_F(HudFixture, MoreBadgeFollowsTheDrawerBadgesFlags) {
     EXPECT_TRUE(hud->side("more")->badge_visible);
     hud->update_trophy_badge(0);
     EXPECT_FALSE(hud->side("more")->badge_visible);
+    // Below the lab's level the drawer holds no lab: an affordable research is no news there.
+    g.s["feat"] = qm::Json::array();
+    light(2);
+    hud->update_lab_badge("!");
+    EXPECT_TRUE(hud->side("more")->visible);
+    EXPECT_FALSE(hud->side("more")->badge_visible);
 }
 
 TEST_F(HudFixture, BadgesHideWithTheirButtons) {

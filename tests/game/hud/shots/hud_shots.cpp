@@ -14,6 +14,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "game/harbour/main.h"
+#include "game/harbour/stations.h"
 #include "game/hud/hud.h"
 #include "game/state/game_state.h"
 
@@ -90,10 +91,12 @@ int main(int argc, char** argv) {
     hud.layout_side(g.open_features());
     hud.set_goal("Goal", "Raise the lighthouse to level 3", 820, 1500, true);
     hud.update_missions_badge(2);
-    hud.update_chests({{"wood", "unlocking", "2:41"},
-                       {"silver", "locked", "3h"},
-                       {"gold", "ready", "OPEN"},
-                       {"", "empty", ""}});
+    // The chest bar follows the record (the meta controller redraws it five times a second):
+    // one unlocking, one waiting, one ready, one empty.
+    g.s["chests"] = qm::Json::array({qm::Json{{"k", "wood"}, {"at", g.now() + 161}},
+                                     qm::Json{{"k", "silver"}, {"at", 0}},
+                                     qm::Json{{"k", "gold"}, {"at", g.now() - 1}},
+                                     qm::Json::object()});
     hud.update_side(0, 0, 0);
     hud.set_idle_income(0);
     hud.show_card("🏪", "Stall", "3 upgrades · 1 affordable", "OPEN", true);
@@ -103,8 +106,15 @@ int main(int argc, char** argv) {
     s.frames(12);
     s.write(out + "/hud_frame_" + size + ".png");
 
-    // 2. An open upgrade panel.
-    hud.open_panel("st:stall", "🏪 Stall");
+    // 2. A station's own panel, as a player opens it at the counter.
+    g.s["coins"] = 60;
+    main.stations->_open_station("counter");
+    s.frames(30);
+    s.write(out + "/hud_station_" + size + ".png");
+    g.s["coins"] = 1284;
+
+    // Every state an upgrade row can be in, side by side (a panel the stations leave alone).
+    hud.open_panel("upgrades", "🏪 Stall");
     hud.clear_list();
     hud.add_text_row("Upgrades finish over time; two builders work at once.", 24);
     hud.add_upgrade_row("shelfCap", "🧺", "Shelf space", "Lv 3", "8 → 10", "More packs on show",
