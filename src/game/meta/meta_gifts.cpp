@@ -10,6 +10,7 @@
 #include "game/meta/meta.h"
 #include "game/state/data_chests.h"
 #include "game/state/game_state.h"
+#include "game/view/icons.h"
 #include "game/view/island.h"
 #include "game/view/models.h"
 #include "game/view/stack_view.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr const char* BOTTLE_PATH = "pirate/bottle-large.glb";
 constexpr const char* CHEST_PATH = "props/chest_wood.glb";  // fitted, from under meshy/
-constexpr const char* CHEST_FULL = "meshy/props/chest_wood.glb";
 constexpr float BOTTLE_SCALE = 1.7f;
 constexpr float BOTTLE_TILT = 1.2f;
 constexpr double BLINK_FOR = 4.0;
@@ -30,7 +30,7 @@ constexpr double POP_UP = 0.1, POP_DOWN = 0.18;
 constexpr float POP_SCALE = 1.4f;
 
 // The built-in versions of the two gift models, for when no model file is installed: a green
-// bottle with a cork and a rolled letter, a wooden chest with gold bands.
+// bottle with a cork and a rolled letter, and the wooden chest.
 void register_gift_models() {
     static bool done = false;
     if (done) return;
@@ -46,18 +46,8 @@ void register_gift_models() {
             k.box({0.03f, 0.05f, 0.125f}, {0, 0.16f, 0}, models::col(0xE5483D));
         });
     }
-    if (!models::has_builtin(CHEST_FULL)) {
-        models::register_mesh(CHEST_FULL, [](models::Kit& k) {
-            const qm::Color wood = models::col(0x9A6233), lid = models::col(0xB4753E),
-                            gold = models::col(0xFFC83D), dark = models::col(0x5C3A1E);
-            k.rbox({1.2f, 0.6f, 1.0f}, 0.05f, {0, 0.3f, 0}, wood);
-            k.rbox({1.24f, 0.34f, 1.04f}, 0.12f, {0, 0.75f, 0}, lid);
-            k.box({1.26f, 0.08f, 1.06f}, {0, 0.6f, 0}, dark);
-            for (float x : {-0.38f, 0.38f}) k.box({0.1f, 0.96f, 1.07f}, {x, 0.48f, 0}, gold);
-            k.box({0.2f, 0.22f, 0.06f}, {0, 0.58f, 0.52f}, gold);
-            k.box({0.06f, 0.08f, 0.03f}, {0, 0.56f, 0.56f}, dark);
-        });
-    }
+    // The chest is the wooden chest of the chest pictures, from the same built-in set.
+    models::register_chest_models();
 }
 
 // The generated island's coast reaches out to about z = -9 at some places beside the pier; a

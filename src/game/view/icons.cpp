@@ -15,6 +15,7 @@
 #include "game/state/costumes.h"
 #include "game/view/actor.h"
 #include "game/view/models.h"
+#include "game/view/stack_view.h"
 
 namespace {
 
@@ -133,8 +134,9 @@ struct IconSetup {
     float fov;
 };
 
-// The chest's and pearl's fitted size: the largest uniform scale that keeps the model inside
-// the box, standing on the ground at the origin.
+// The generic chest's fitted size (the chests and the pearl go through the fitted loader): the
+// largest uniform scale that keeps the model inside the box, standing on the ground at the
+// origin.
 void fit(qm::Node* n, const glm::vec3& box) {
     if (!n) return;
     qm::Aabb b = n->subtree_bounds(n);
@@ -203,11 +205,14 @@ qm::ImageRef Icons::chest(std::string_view kind) {
     if (auto* e = impl_->find(key)) return e->target->image();
     Impl::Entry& e = impl_->make(key, {{1.35f, 1.35f, 2.2f}, {0, 0.48f, 0}, 34});
     qm::Scene& w = e.target->world;
-    std::string path = "props/chest_" + std::string(kind) + ".glb";
-    // A kind without its own chest gets the generic one.
-    qm::Node* m = models::instance(w, path, e.pivot);
-    if (!m) m = models::instance(w, "pirate/chest.glb", e.pivot);
-    fit(m, {1.3f, 1.1f, 1.1f});
+    const std::string path = "props/chest_" + std::string(kind) + ".glb";
+    const glm::vec3 box{1.3f, 1.1f, 1.1f};
+    if (qm::Node* m = StackView::fitted(w, path, box)) {
+        e.pivot->add_child(m);
+    } else {
+        // A kind without its own chest gets the generic one.
+        fit(models::instance(w, "pirate/chest.glb", e.pivot), box);
+    }
     e.pivot->set_yaw(0.15f);
     e.target->render_once();
     return e.target->image();
@@ -217,8 +222,8 @@ qm::ImageRef Icons::pearl() {
     if (auto* e = impl_->find("pearl")) return e->target->image();
     Impl::Entry& e = impl_->make("pearl", {{0.9f, 1.25f, 2.0f}, {0, 0.42f, 0}, 32});
     // Without a pearl model the picture stays transparent.
-    qm::Node* m = models::instance(e.target->world, "props/pearl.glb", e.pivot);
-    fit(m, {1.1f, 1.0f, 1.0f});
+    if (qm::Node* m = StackView::fitted(e.target->world, "props/pearl.glb", {1.1f, 1.0f, 1.0f}))
+        e.pivot->add_child(m);
     e.target->render_once();
     return e.target->image();
 }

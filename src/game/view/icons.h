@@ -19,8 +19,8 @@ namespace qm {
 class RenderTarget;
 }
 namespace models {
-// Registers the built-in chests (props/chest_<kind>.glb) and the pearl (props/pearl.glb) with the
-// model registry; safe to call more than once.
+// Registers the built-in chests (meshy/props/chest_<kind>.glb) and the pearl
+// (meshy/props/pearl.glb) with the model registry; safe to call more than once.
 void register_chest_models();
 }  // namespace models
 

@@ -1,5 +1,7 @@
-// The built-in chests of the four kinds and the pearl, under the asset names the icon renderer
-// asks for (props/chest_<kind>.glb, props/pearl.glb). Low-poly, vertex-coloured, like every
+// The built-in chests of the four kinds and the pearl, under the names the fitted loader looks
+// for (meshy/props/chest_<kind>.glb, meshy/props/pearl.glb): the chest pictures, the pearl and
+// the chest floating as a gift all use them, and a model file at that path replaces them all at
+// once. Low-poly, vertex-coloured, like every
 // built-in prop: a domed lid over a planked body, metal bands with rivets, a lock plate, and
 // for the richer kinds gems and a glow of trim.
 #include <array>
@@ -80,8 +82,9 @@ void build_pearl(Kit& k) {
 
 void register_chest_models() {
     for (std::string kind : {"wood", "silver", "gold", "magic"})
-        register_mesh("props/chest_" + kind + ".glb", [kind](Kit& k) { build_chest(k, kind); });
-    register_mesh("props/pearl.glb", [](Kit& k) { build_pearl(k); });
+        register_mesh("meshy/props/chest_" + kind + ".glb",
+                      [kind](Kit& k) { build_chest(k, kind); });
+    register_mesh("meshy/props/pearl.glb", [](Kit& k) { build_pearl(k); });
 }
 
 }  // namespace models
