@@ -7,6 +7,7 @@
 // angle θ looks along (sin θ, cos θ).
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -89,8 +90,11 @@ inline constexpr double DUST_EVERY = 0.16;
 bool walkable(double x, double z, bool dock);
 
 // Keys held this frame; the joystick vector comes separately (length 0..1, y down on screen).
+// Each direction is held by either of two keys (a letter and an arrow): one bit per key, so
+// letting go of one while the other stays down keeps walking.
 struct Keys {
-    bool up = false, down = false, left = false, right = false;
+    uint8_t up = 0, down = 0, left = 0, right = 0;
+    static constexpr uint8_t LETTER = 1, ARROW = 2;
 };
 
 // Joystick plus keys, turned into ground directions (x', z'): up on screen goes away from the

@@ -132,23 +132,19 @@ void Main::input(const qm::InputEvent& e) {
     }
     if (e.type == T::KeyDown || e.type == T::KeyUp) {
         const bool down = e.type == T::KeyDown;
+        using K = harbour::Keys;
+        auto hold = [down](uint8_t& dir, uint8_t bit) {
+            dir = down ? uint8_t(dir | bit) : uint8_t(dir & ~bit);
+        };
         switch (e.key) {
-            case qm::Key::W:
-            case qm::Key::Up:
-                keys.up = down;
-                break;
-            case qm::Key::S:
-            case qm::Key::Down:
-                keys.down = down;
-                break;
-            case qm::Key::A:
-            case qm::Key::Left:
-                keys.left = down;
-                break;
-            case qm::Key::D:
-            case qm::Key::Right:
-                keys.right = down;
-                break;
+            case qm::Key::W: hold(keys.up, K::LETTER); break;
+            case qm::Key::Up: hold(keys.up, K::ARROW); break;
+            case qm::Key::S: hold(keys.down, K::LETTER); break;
+            case qm::Key::Down: hold(keys.down, K::ARROW); break;
+            case qm::Key::A: hold(keys.left, K::LETTER); break;
+            case qm::Key::Left: hold(keys.left, K::ARROW); break;
+            case qm::Key::D: hold(keys.right, K::LETTER); break;
+            case qm::Key::Right: hold(keys.right, K::ARROW); break;
             case qm::Key::Space:
                 if (hand_fishing) hand_fishing->key_space(down);
                 break;

@@ -212,8 +212,8 @@ void Main::_startup() {
     // 13. Station markers.
     _refresh_stations();
 
-    // 14. Offline earnings are computed here; the welcome panel that pays them comes with the
-    // guide and settings part.
+    // 14. Offline earnings (Game::compute_offline) are paid through the welcome-back panel, which
+    // comes with the guide and the settings; until then nothing is computed or paid here.
 
     // 15. Arrival banner.
     const std::string arrived = qm::js::str(g.s, "arrived", "");

@@ -66,7 +66,7 @@ void Main::_visuals(double dt) {
     lbl_shelf.set_text((warn ? "⚠ " : "") + count_text(shelf, shelf_cap));
     lbl_shelf.set_outline_color(qm::hex(warn ? "E5483D" : "10304A"));
 
-    // 4. Name tags fade in as the player comes near (workers' tags come with the workers).
+    // 4. Zone name tags fade in as the player comes near (the workers fade their own).
     const qm::vec3 p = player->position();
     for (NameTag& t : name_tags) {
         const double d = std::hypot(p.x - t.x, p.z - t.z);

@@ -90,6 +90,15 @@ TEST(HarbourMove, KeysWalkAndTheCrateBlocks) {
     h.key(qm::Key::W, false);
     h.frame(0.05);
     EXPECT_FALSE(h.main->player->moving);
+    // W and the up arrow both walk forward: letting go of one keeps the other's walk.
+    h.key(qm::Key::W, true);
+    h.key(qm::Key::Up, true);
+    h.key(qm::Key::Up, false);
+    h.frame(0.05);
+    EXPECT_TRUE(h.main->player->moving);
+    h.key(qm::Key::W, false);
+    h.frame(0.05);
+    EXPECT_FALSE(h.main->player->moving);
     // Walking from the pier straight at the crate's centre ends on its push-out ring.
     h.main->player->set_position({0, 0, -6.0f});
     const float s40 = float(std::sin(40 * harbour::PI_D / 180)),
