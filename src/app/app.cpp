@@ -47,6 +47,7 @@ int run_app(const Options& opts) {
     if (opts.has("--pacetable")) {
         game.save_path = qm::files::join(game.data_dir(), "autotest_save.json");
         game.s = game.default_state();
+        if (!opts.lang.empty()) game.s["lang"] = opts.lang;
         for (const std::string& line : PaceTable::lines(game)) std::printf("%s\n", line.c_str());
         std::fflush(stdout);
         return 0;
@@ -68,6 +69,7 @@ int run_app(const Options& opts) {
     ho.width = opts.width;
     ho.height = opts.height;
     ho.args = opts.game;
+    ho.argv = opts.argv;
     ho.stop = &g_quit;
     return run_harbour(game, ho);
 }

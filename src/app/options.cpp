@@ -71,6 +71,7 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
     bool en = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i] ? argv[i] : "";
+        o.argv.emplace_back(arg);
         std::string_view name = arg, val;
         bool has_val = false;
         if (size_t eq = arg.find('='); eq != std::string_view::npos) {

@@ -18,6 +18,8 @@ struct Options {
     // The game's own switches, kept by name ("--region", "--night", run modes) with their value
     // ("" for plain flags), in the order given.
     std::vector<std::pair<std::string, std::string>> game;
+    // Every argument as given (the sound is muted by the shape of any of them).
+    std::vector<std::string> argv;
 
     bool has(const std::string& name) const;
     std::string value(const std::string& name) const;

@@ -98,6 +98,11 @@ void Mixer::set_pitch(VoiceId v, float pitch) {
     std::lock_guard lock(mu_);
     if (Voice* vc = find(v)) vc->pitch = std::clamp(pitch, 0.05f, 8.0f);
 }
+float Mixer::pitch(VoiceId v) const {
+    std::lock_guard lock(mu_);
+    const Voice* vc = find(v);
+    return vc ? vc->pitch : 1.0f;
+}
 void Mixer::fade_to(VoiceId v, float db, float seconds) {
     std::lock_guard lock(mu_);
     Voice* vc = find(v);

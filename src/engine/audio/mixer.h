@@ -48,6 +48,7 @@ public:
     void set_volume_db(VoiceId v, float db);
     float volume_db(VoiceId v) const;
     void set_pitch(VoiceId v, float pitch);
+    float pitch(VoiceId v) const;  // 1 for a voice that is gone
     // From the current volume to `db` over `seconds` (even in decibels, so it sounds even).
     void fade_to(VoiceId v, float db, float seconds);
     int busy_voices() const;  // pool voices playing

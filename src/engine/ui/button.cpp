@@ -5,11 +5,14 @@
 
 namespace qm::ui {
 
+std::function<void(Button&)> Button::on_new;
+
 Button::Button(std::string text, int size, text::FontRole font) : text_(std::move(text)) {
     params_.size = size;
     params_.font = font;
     filter = InputFilter::Stop;
     pivot_center = true;
+    if (on_new) on_new(*this);
 }
 
 void Button::set_style_all(const StyleBox& s) {

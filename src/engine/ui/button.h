@@ -3,6 +3,7 @@
 // (normal, hovered, pressed, disabled), content that moves down while pressed, a press-down
 // and a press-up signal for holds, and `pressed` for an ordinary click (released inside).
 // Children added to a button (pictures, extra lines) move with its content.
+#include <functional>
 #include <string>
 
 #include "engine/render/image.h"
@@ -17,6 +18,11 @@ public:
 
     explicit Button(std::string text = "", int size = 30,
                     text::FontRole font = text::FontRole::Display);
+
+    // Called with every button as it is made, before its owner connects anything: the one place
+    // where an app gives all its buttons the same extra behaviour (a click sound) without each
+    // owner wiring it. Empty: nothing.
+    static std::function<void(Button&)> on_new;
 
     Signal<> pressed;  // released inside after a press, not disabled
     Signal<int> down;  // a pointer went down on it (the pointer id), even when disabled

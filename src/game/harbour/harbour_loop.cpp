@@ -1,7 +1,9 @@
 #include "game/harbour/harbour_loop.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "engine/audio/mixer.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/render/draw2d.h"
@@ -9,6 +11,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "game/startup/sfx.h"
 #include "game/harbour/main.h"
 #include "game/state/game_state.h"
 #include "game/view/style.h"
@@ -37,6 +40,19 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
         platform->renderer().settings.shadows = false;
     }
 
+    // The sound lives for the whole run: made before the first scene and kept across every
+    // reload, so travel does not restart the music. Automated and diagnostic runs are muted but
+    // keep every voice and timer running. Without a window there is no sound card either; a
+    // card that cannot be opened leaves the run silent, not broken.
+    Sfx::Config sc;
+    std::vector<std::string> words = o.argv;
+    for (const auto& [k, v] : o.args) words.push_back(v.empty() ? k : k + "=" + v);
+    sc.muted = Sfx::mutes_all(words);
+    Sfx sfx(game,
+            o.headless ? std::make_unique<qm::audio::NullAudioDevice>()
+                       : qm::audio::make_sdl_audio_device(),
+            sc);
+
     qm::Scene scene;
     bool quit = false;
     std::unique_ptr<Main> main;
@@ -46,6 +62,12 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
         cfg.args = o.args;
         cfg.view_w = platform->width();
         cfg.view_h = platform->height();
+        // The insets a phone reports (none on a desktop window), as the rectangle they leave.
+        const qm::SafeArea& sa = platform->safe_area();
+        cfg.safe_x = int(sa.left);
+        cfg.safe_y = int(sa.top);
+        cfg.safe_w = std::max(0, cfg.view_w - int(sa.left + sa.right));
+        cfg.safe_h = std::max(0, cfg.view_h - int(sa.top + sa.bottom));
         cfg.quit = [&quit] { quit = true; };
         main = std::make_unique<Main>(game, scene, cfg);
     };
@@ -62,6 +84,7 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
         for (const qm::InputEvent& e : input.events()) main->input(e);
         if (input.quit_requested()) quit = true;
         main->update(dt);
+        sfx.update(dt);
         const double step = std::min(dt, main->dt_cap);
         scene.update(step);
         qm::RenderTarget::update_all(step);

@@ -1,7 +1,7 @@
 #pragma once
-// The harbour's run loop: the window (or none), the scene, the harbour scene on it, and the
-// frames until the player quits or the asked number of frames has run. The app calls this once
-// the switches are parsed and Game exists.
+// The harbour's run loop: the window (or none), the sound, the scene, the harbour scene on it,
+// and the frames until the player quits or the asked number of frames has run. The app calls
+// this once the switches are parsed and Game exists.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -16,6 +16,7 @@ struct HarbourLoopOptions {
     std::string screenshot;  // written after the last frame ("" none)
     int width = 450, height = 975;
     std::vector<std::pair<std::string, std::string>> args;
+    std::vector<std::string> argv;  // the whole command line as given (for the sound's mute)
     const volatile int* stop = nullptr;  // set from a signal handler: leave at the next frame
 };
 

@@ -54,6 +54,8 @@ struct MainConfig {
     // Asked to quit the app (the leave panel's QUIT, after saving).
     std::function<void()> quit;
     bool phone = false;
+    // The window's safe area (x, y, w, h in window pixels) for the HUD; only phones use it.
+    int safe_x = 0, safe_y = 0, safe_w = 0, safe_h = 0;
 };
 
 class Main {

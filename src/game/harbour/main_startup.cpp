@@ -7,6 +7,7 @@
 #include "engine/core/files.h"
 #include "engine/mesh/builders.h"
 #include "engine/scene/scene.h"
+#include "game/startup/sfx.h"
 #include "game/harbour/automation.h"
 #include "game/harbour/belts.h"
 #include "game/harbour/customers.h"
@@ -98,8 +99,20 @@ void Main::_apply_switches() {
     g.set_mark("switches_done", true);
     if (automated) {
         g.save_path = qm::files::join(g.data_dir(), "autotest_save.json");
-        if (!g.has_mark("rt_step") && !g.has_mark("econ_step") && !g.has_mark("journey"))
+        if (!g.has_mark("rt_step") && !g.has_mark("econ_step") && !g.has_mark("journey")) {
             g.s = g.default_state();
+            // The fresh record has the device's language; the command line's choice (applied
+            // to the old record before it was replaced) holds for the run too: --lang wins
+            // over --en in either order, and only known languages get this far.
+            std::string lang;
+            for (const auto& [k, v] : cfg.args) {
+                if (k == "--en" && lang.empty()) lang = "en";
+                if (k == "--lang" &&
+                    std::find(Game::LANGS.begin(), Game::LANGS.end(), v) != Game::LANGS.end())
+                    lang = v;
+            }
+            if (!lang.empty()) g.s["lang"] = lang;
+        }
     }
     for (const auto& [k, v] : cfg.args) {
         if (k == "--region") {
@@ -154,7 +167,16 @@ void Main::_startup() {
     env.window_w = cfg.view_w;
     env.window_h = cfg.view_h;
     env.phone = cfg.phone;
+    env.safe_x = cfg.safe_x;
+    env.safe_y = cfg.safe_y;
+    env.safe_w = cfg.safe_w;
+    env.safe_h = cfg.safe_h;
     hud = std::make_unique<Hud>(g, env);
+    // Every sound of the harbour goes through the run's one sound object (none in tests that
+    // build a harbour without it: they stay silent, or listen through their own play_sound).
+    hud->play_sound = [](const std::string& name) {
+        if (Sfx* sfx = Sfx::get()) sfx->play(name);
+    };
     hud->camera = &scene.camera;
     edge.cam = &scene.camera;
     hud->set_edge_markers(&edge);

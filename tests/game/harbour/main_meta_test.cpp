@@ -154,6 +154,28 @@ TEST(HarbourMeta, TravelThroughTheMapReloadsIntoTheSecondHarbour) {
     h.close();
     // And the disk holds the voyage.
     EXPECT_EQ(js::str(h.on_disk(), "cur", ""), "r2");
+
+    // Back again through the map: the first harbour comes back exactly as it was left, its
+    // fisher at work again, and the second one is put away in its turn.
+    h.game->s["crate"] = qm::Json::array({"raw|hamsi|normal"});
+    h.frame();
+    h.hud().press_side("more");
+    h.hud().press_side("map");
+    ASSERT_NE(h.main->meta->map(), nullptr);
+    h.main->meta->map()->select(0);
+    ASSERT_TRUE(h.main->meta->map()->press_sheet_button());
+    h.scene->update(1.0 / 60);
+    ASSERT_EQ(h.rebuilds, 2);
+    h.frame();
+    EXPECT_EQ(js::str(h.game->s, "cur", ""), "r1");
+    ASSERT_EQ(h.main->workers.size(), 1u);
+    EXPECT_EQ(js::str(h.main->workers[0].d, "nm", ""), "Ali");
+    EXPECT_EQ(js::num_int(h.main->workers[0].d, "lv", 0), 2);
+    EXPECT_NEAR(h.main->player->position().x, 1.5, 0.5);
+    EXPECT_NEAR(h.main->player->position().z, -7.0, 0.5);
+    const qm::Json& r2 = js::at(js::at(h.game->s, "regions"), "r2");
+    EXPECT_EQ(js::at(r2, "crate"), qm::Json::array({"raw|hamsi|normal"}));
+    EXPECT_EQ(js::at(r2, "workers"), qm::Json::array());
 }
 
 TEST(HarbourMeta, TheSideBarIsLiveInANormalStartUp) {

@@ -252,6 +252,19 @@ TEST(HarbourSwitches, RunModesSaveApartFromAFreshRecord) {
     EXPECT_TRUE(h.main->automated);
     EXPECT_NE(h.game->save_path.find("autotest_save.json"), std::string::npos);
     EXPECT_NE(qm::js::i64(h.game->s, "coins", 0), 5000);
+    // The fresh record keeps the language the command line chose.
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> args;
+        const char* lang;
+    } cases[] = {{{{"--autotest", ""}, {"--lang", "de"}, {"--en", ""}}, "de"},
+                 {{{"--en", ""}, {"--autotest", ""}}, "en"},
+                 {{{"--autotest", ""}, {"--lang", "ru"}}, "ru"}};
+    for (const Case& c : cases) {
+        h.game->clear_mark("switches_done");
+        h.game->s["lang"] = "tr";
+        h.start(c.args);
+        EXPECT_EQ(qm::js::str(h.game->s, "lang", ""), c.lang);
+    }
 }
 
 TEST(HarbourStart, ArrivalBannerAtTheEndOfTheFirstFrame) {

@@ -355,6 +355,20 @@ TEST(Stations, ImmediateAndBuiltLevelsHaveTheSameEffectsAndAutomationShowsOnce) 
     h.st()._on_upgraded("crateCap");
     EXPECT_EQ(h.main->hud->banner().title, "X");
     EXPECT_TRUE(js::boolean(h.on_disk(), "auto_shown", false));
+
+    // Once per harbour: the second harbour automated in its turn shows it again.
+    h.main->_save();
+    js::arr(h.game->s, "unlocked").push_back("r2");
+    h.game->switch_region("r2");
+    EXPECT_FALSE(js::boolean(h.game->s, "auto_shown", false));
+    for (const char* k : {"fisher", "autoProc", "rawCarrier", "packCarrier", "collector"})
+        h.up()[k] = 1;
+    h.game->s["workers"] = Json::array();
+    h.start();
+    h.frame();
+    h.main->hud->show_banner("X");
+    h.st()._on_upgraded("crateCap");
+    EXPECT_EQ(h.main->hud->banner().title, h.game->t("automation"));
 }
 
 TEST(Stations, LighthouseAndPierLevelsOpenFeaturesAndTheExtension) {
