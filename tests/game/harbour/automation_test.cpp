@@ -3,13 +3,8 @@
 // belts' riding items across a restart, and a picture of the automated harbour.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <set>
-
-#include "engine/platform/platform.h"
-#include "engine/render/draw2d.h"
-#include "engine/render/renderer.h"
 #include "game/harbour/automation_fixture.h"
+#include "game/harbour/harbour_shot.h"
 
 namespace js = qm::js;
 using qm::Json;
@@ -93,41 +88,16 @@ TEST(Automation, BoughtThroughThePanelTheHarbourRunsByItself) {
     EXPECT_LT(js::i64(h.game->s, "register", 0), 2000);  // the collector keeps the till empty
 
     // A picture of it, when this machine can draw.
-    qm::PlatformConfig pc;
-    pc.width = 450;
-    pc.height = 975;
-    pc.fixed_step = true;
-    pc.fps_cap = 0;
     std::string error;
-    auto platform = qm::Platform::create(pc, error);
-    if (!platform || !platform->renderer().draws()) GTEST_SKIP() << "no GL here: " << error;
+    auto platform = harbour_shot::open(error);
+    if (!platform) GTEST_SKIP() << "no GL here: " << error;
     h.main->player->set_position({-1.5f, 0, -6.5f});
-    qm::Input input;
-    qm::DrawList2D list;
     qm::Image img;
-    for (int i = 0; i < 30; ++i) {
-        platform->begin_frame(input);
-        h.frame();
-        qm::Renderer& r = platform->renderer();
-        r.begin_frame(450, 975);
-        r.draw_scene(*h.scene);
-        list.clear();
-        h.main->draw_hud(list);
-        r.draw_2d(list);
-        r.end_frame();
-        if (i == 29) {
-            ASSERT_TRUE(r.read_frame(img));
-        }
-        platform->present();
-    }
-    if (const char* keep = std::getenv("QM_SHOT_DIR"))
-        qm::write_png(std::string(keep) + "/automated_harbour.png", img);
-    std::set<uint32_t> colours;
-    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4 * 7) {
-        const uint8_t* p = &img.rgba[i];
-        colours.insert(uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3));
-    }
-    EXPECT_GT(colours.size(), 150u);
+    harbour_shot::Run run;
+    run.frames = 30;
+    ASSERT_TRUE(harbour_shot::shoot(*platform, h, run, img));
+    harbour_shot::keep(img, "automated_harbour");
+    EXPECT_GT(harbour_shot::colours(img, 7), 150u);
 }
 
 TEST(Automation, ItemsOnTheBeltsKeepTheirProgressAcrossARestart) {

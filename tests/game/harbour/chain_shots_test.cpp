@@ -3,62 +3,37 @@
 // show a scene; QM_SHOT_DIR keeps them for a look.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <set>
 
-#include "engine/platform/platform.h"
-#include "engine/render/draw2d.h"
-#include "engine/render/renderer.h"
 #include "game/harbour/chain_fixture.h"
+#include "game/harbour/harbour_shot.h"
+
+namespace shot = harbour_shot;
 
 namespace {
-// Sets the harbour up, runs `frames` frames (calling `each` before every frame), draws the
-// last one with the HUD.
+// Sets the harbour up, runs `frames` frames at 30 a second (calling `each` before every frame),
+// draws the last one with the HUD.
 bool shoot(const std::function<void(ChainFixture&)>& setup,
            const std::function<void(ChainFixture&)>& each, int frames, qm::Image& img,
            std::string& error) {
-    qm::PlatformConfig pc;
-    pc.width = 450;
-    pc.height = 975;
-    pc.fixed_step = true;
-    pc.fps_cap = 0;
-    auto platform = qm::Platform::create(pc, error);
-    if (!platform || !platform->renderer().draws()) return false;
+    auto platform = shot::open(error);
+    if (!platform) return false;
     ChainFixture h;
     setup(h);
-    qm::Input input;
-    qm::DrawList2D list;
-    for (int i = 0; i < frames; ++i) {
-        platform->begin_frame(input);
-        if (each) each(h);
-        h.frame(1.0 / 30);
-        if (i + 1 < frames) continue;
-        qm::Renderer& r = platform->renderer();
-        r.begin_frame(450, 975);
-        r.draw_scene(*h.scene);
-        list.clear();
-        h.main->draw_hud(list);
-        r.draw_2d(list);
-        r.end_frame();
-        if (!r.read_frame(img)) return false;
-        platform->present();
-    }
-    return true;
+    shot::Run run;
+    run.frames = frames;
+    run.dt = 1.0 / 30;
+    run.draw_every = false;
+    if (each) run.before = [&] { each(h); };
+    return shot::shoot(*platform, h, run, img);
 }
 
 size_t colours(const qm::Image& img) {
-    std::set<uint32_t> c;
-    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4 * 5) {
-        const uint8_t* p = &img.rgba[i];
-        c.insert(uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3));
-    }
-    return c.size();
+    return shot::colours(img);
 }
 
 void keep(const qm::Image& img, const char* name) {
-    if (const char* dir = std::getenv("QM_SHOT_DIR"))
-        qm::write_png(std::string(dir) + "/" + name + ".png", img);
+    shot::keep(img, name);
 }
 }  // namespace
 
