@@ -105,6 +105,15 @@ void BM_AutomatedHarbourFrame(benchmark::State& st) {
     Automated h;
     for (int i = 0; i < 30; ++i) h.frame();
     h.load_belts();
+    // The store and till labels change under the busy belts: pictures painted per second.
+    auto store_paints = [&h] {
+        int n = 0;
+        for (const Label3D* l : {&h.main->lbl_crate, &h.main->lbl_in, &h.main->lbl_out,
+                                 &h.main->lbl_proc, &h.main->lbl_shelf, &h.main->lbl_reg})
+            n += l->repaints();
+        return n;
+    };
+    const int paints0 = store_paints();
     int64_t riding = 0, n = 0;
     for (auto _ : st) {
         // Ride time is 0.5 s at these rates: reload before the riding items have all arrived,
@@ -118,6 +127,8 @@ void BM_AutomatedHarbourFrame(benchmark::State& st) {
         h.frame();
     }
     st.counters["riding_avg"] = double(riding) / double(std::max<int64_t>(1, n));
+    st.counters["label_paints_per_s"] =
+        double(store_paints() - paints0) / (double(std::max<int64_t>(1, n)) / 60.0);
     st.counters["workers"] = double(h.main->workers.size());
     st.counters["nodes"] = double(h.scene.node_count());
 }

@@ -24,9 +24,16 @@ bool read(const std::string& path, std::string& out) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::string data;
+    // The size up front: a save of half a megabyte is one allocation and one read, not a text
+    // grown (and copied) chunk by chunk. Whatever the size said, reading goes on to the end.
+    struct stat st;
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) {
+        data.resize(size_t(st.st_size));
+        data.resize(std::fread(data.data(), 1, data.size(), f));
+    }
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    while (!std::ferror(f) && (n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
     bool ok = !std::ferror(f);
     std::fclose(f);
     if (ok) out = std::move(data);

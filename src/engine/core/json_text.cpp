@@ -1,7 +1,10 @@
 #include "engine/core/json_text.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -32,8 +35,47 @@ size_t utf8_len(std::string_view s, size_t i) {
     return 0;
 }
 
+// Lists and objects nested deeper than this are refused by the scanner.
+constexpr int MAX_DEPTH = 512;
+
+// Bytes a JSON text carries as they are, inside or outside a string: printable ASCII other than
+// the quote and the backslash.
+constexpr std::array<bool, 256> PLAIN = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x80; ++c) t[size_t(c)] = c != '"' && c != '\\';
+    return t;
+}();
+
+// The end of the plain stretch from `from`. Eight bytes at a time: a word is all plain when no
+// byte has its top bit, none is below 0x20 and none is a quote or a backslash (exact tests: a
+// borrow starts only at a byte that matches).
+size_t plain_run(const char* p, size_t from, size_t n) {
+    constexpr uint64_t ONES = 0x0101010101010101ull, HIGH = 0x8080808080808080ull;
+    auto zero_byte = [](uint64_t v) { return (v - ONES) & ~v & HIGH; };
+    while (from + 8 <= n) {
+        uint64_t w;
+        std::memcpy(&w, p + from, 8);
+        const uint64_t bad = (w & HIGH) | ((w - ONES * 0x20) & ~w & HIGH) |
+                             zero_byte(w ^ (ONES * '"')) | zero_byte(w ^ (ONES * '\\'));
+        if (bad) break;
+        from += 8;
+    }
+    while (from < n && PLAIN[static_cast<unsigned char>(p[from])]) ++from;
+    return from;
+}
+
 void write_string(const std::string& s, std::string& out) {
     static const char* hex = "0123456789abcdef";
+    // Item names and keys are plain ASCII: the whole text goes in one piece.
+    if (plain_run(s.data(), 0, s.size()) == s.size()) {
+        const size_t at = out.size();
+        out.resize(at + s.size() + 2);
+        char* d = out.data() + at;
+        d[0] = '"';
+        std::memcpy(d + 1, s.data(), s.size());
+        d[s.size() + 1] = '"';
+        return;
+    }
     out += '"';
     size_t i = 0, run = 0;  // `run` starts a stretch that needs no escaping
     while (i < s.size()) {
@@ -74,29 +116,33 @@ void write_string(const std::string& s, std::string& out) {
     out += '"';
 }
 
-void write_value(const Json& v, std::string& out) {
+// `depth` counts the lists and objects open around `v`; `deepest` takes the most seen.
+void write_value(const Json& v, std::string& out, int depth, int& deepest) {
     char buf[40];
     switch (v.type()) {
         case Json::value_t::object: {
+            deepest = std::max(deepest, depth + 1);
             out += '{';
             bool first = true;
-            for (auto it = v.begin(); it != v.end(); ++it) {
+            // The members in their stored (insertion) order, without the generic iterator.
+            for (const auto& [key, value] : v.get_ref<const Json::object_t&>()) {
                 if (!first) out += ',';
                 first = false;
-                write_string(it.key(), out);
+                write_string(key, out);
                 out += ':';
-                write_value(it.value(), out);
+                write_value(value, out, depth + 1, deepest);
             }
             out += '}';
             break;
         }
         case Json::value_t::array: {
+            deepest = std::max(deepest, depth + 1);
             out += '[';
             bool first = true;
-            for (const Json& e : v) {
+            for (const Json& e : v.get_ref<const Json::array_t&>()) {
                 if (!first) out += ',';
                 first = false;
-                write_value(e, out);
+                write_value(e, out, depth + 1, deepest);
             }
             out += ']';
             break;
@@ -152,6 +198,8 @@ struct Scanner {
         if (i >= s.size() || s[i] != '"') return false;
         size_t start = ++i;
         while (i < s.size()) {
+            i = plain_run(s.data(), i, s.size());
+            if (i >= s.size()) break;
             unsigned char c = static_cast<unsigned char>(s[i]);
             if (c == '"') {
                 if (raw) *raw = s.substr(start, i - start);
@@ -226,7 +274,7 @@ struct Scanner {
         if (i >= s.size()) return false;
         char c = s[i];
         if (c == '{' || c == '[') {
-            if (++depth > 512) return false;
+            if (++depth > MAX_DEPTH) return false;
             ++i;
             ws();
             char close = c == '{' ? '}' : ']';
@@ -284,9 +332,29 @@ struct Scanner {
 
 std::string write_text(const Json& v) {
     std::string out;
-    out.reserve(1 << 16);
-    write_value(v, out);
+    double top_v;
+    write_text(v, out, top_v);
     return out;
+}
+
+bool write_text(const Json& v, std::string& out, double& top_v) {
+    top_v = std::numeric_limits<double>::quiet_NaN();
+    out.clear();
+    if (out.capacity() < (1 << 16)) out.reserve(1 << 16);
+    int deepest = 0;
+    write_value(v, out, 0, deepest);
+    if (!v.is_object() || deepest > MAX_DEPTH) return false;
+    // The number at the top-level "v", read from its own text as the scanner reads it.
+    auto it = v.find("v");
+    if (it != v.end() && it->is_number()) {
+        std::string num;
+        int ignored = 0;
+        write_value(*it, num, 0, ignored);
+        Scanner sc{num};
+        double d;
+        if (sc.number(&d) && sc.i == num.size()) top_v = d;
+    }
+    return true;
 }
 
 bool scan_object(std::string_view text, double& top_v) {

@@ -15,6 +15,12 @@ namespace qm::js {
 // Compact JSON text of `v`. Non-finite reals are written as null (JSON cannot carry them) and
 // invalid UTF-8 in texts is replaced by U+FFFD, so the result always parses.
 std::string write_text(const Json& v);
+// The same into `out` (its old contents go), for a caller that saves again and again and keeps
+// one buffer. Returns what scan_object answers for that text and, when that is true, sets
+// `top_v` as it would: the text is valid JSON by construction, so what is left to know (an
+// object, nested at most 512 deep, the number at "v") is worked out while writing, and a file
+// that holds exactly this text needs no second pass over it.
+bool write_text(const Json& v, std::string& out, double& top_v);
 
 // True when `text` is exactly one valid JSON value (RFC 8259 grammar, valid UTF-8, nesting at
 // most 512 deep) and that value is an object. `top_v` receives the number at the top-level key

@@ -432,6 +432,15 @@ void set_tube(Mesh& m, const std::vector<vec3>& pts, float r, int sides) {
     size_t n = pts.size();
     if (n < 2) return;
     sides = std::max(3, sides);
+    // The same ring of angles at every point (fishing lines are rebuilt every frame).
+    thread_local std::vector<vec2> ring;
+    ring.resize(size_t(sides));
+    for (int k = 0; k < sides; ++k) {
+        float a = TAU * float(k) / float(sides);
+        ring[size_t(k)] = {std::cos(a), std::sin(a)};
+    }
+    m.verts.reserve(n * size_t(sides));
+    m.indices.reserve((n - 1) * size_t(sides) * 6);
     for (size_t i = 0; i < n; ++i) {
         vec3 d = pts[std::min(i + 1, n - 1)] - pts[i > 0 ? i - 1 : 0];
         float dl = glm::length(d);
@@ -440,8 +449,7 @@ void set_tube(Mesh& m, const std::vector<vec3>& pts, float r, int sides) {
         vec3 s = glm::normalize(glm::cross(d, ref));
         vec3 t = glm::cross(s, d);
         for (int k = 0; k < sides; ++k) {
-            float a = TAU * float(k) / float(sides);
-            vec3 nrm = s * std::cos(a) + t * std::sin(a);
+            vec3 nrm = s * ring[size_t(k)].x + t * ring[size_t(k)].y;
             m.add_vertex(pts[i] + nrm * r, nrm, {float(i), float(k) / sides});
         }
     }

@@ -135,7 +135,12 @@ bool AnimationPlayer::finished() const {
     return c && !c->loop && time_ >= c->length;
 }
 
-AnimationPlayer::Bone* AnimationPlayer::bone(std::string_view name) {
+AnimationPlayer::Bone* AnimationPlayer::bone(std::string_view name, size_t hint) {
+    // Bones are listed once each, mostly in the order of the first clip's tracks: a track's own
+    // index usually finds its bone without comparing names down the list.
+    if (hint < bones_.size() && bones_[hint].name == name &&
+        owner_.scene().get({bones_[hint].index, bones_[hint].gen}))
+        return &bones_[hint];
     for (auto& b : bones_)
         if (b.name == name) {
             Node* n = owner_.scene().get({b.index, b.gen});
@@ -181,8 +186,8 @@ void AnimationPlayer::apply() {
             if (tr.bone == name) return sample(tr, t, rest);
         return rest;
     };
-    auto set = [&](std::string_view name) {
-        Bone* b = bone(name);
+    auto set = [&](std::string_view name, size_t hint) {
+        Bone* b = bone(name, hint);
         if (!b) return;
         Node* n = owner_.scene().get({b->index, b->gen});
         if (!n) return;
@@ -197,12 +202,13 @@ void AnimationPlayer::apply() {
         n->set_rotation(p.rot);
         n->set_scale(p.scale);
     };
-    for (const auto& tr : to->tracks) set(tr.bone);
+    for (size_t i = 0; i < to->tracks.size(); ++i) set(to->tracks[i].bone, i);
     if (from_)
-        for (const auto& tr : from_->tracks) {
+        for (size_t i = 0; i < from_->tracks.size(); ++i) {
+            const BoneTrack& tr = from_->tracks[i];
             bool shared = false;
             for (const auto& t2 : to->tracks) shared = shared || t2.bone == tr.bone;
-            if (!shared) set(tr.bone);
+            if (!shared) set(tr.bone, i);
         }
 }
 

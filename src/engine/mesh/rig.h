@@ -86,7 +86,8 @@ private:
         BonePose rest;
         uint32_t index, gen;  // the node's handle
     };
-    Bone* bone(std::string_view name);
+    // The bone of that name (found in the model on first use); `hint` is where it may be.
+    Bone* bone(std::string_view name, size_t hint = size_t(-1));
     void apply();
 
     Node& owner_;

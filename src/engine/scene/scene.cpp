@@ -140,19 +140,21 @@ void Scene::update(double dt) {
                                     [](const FrameCb& c) { return !c.fn; }),
                      frame_cbs_.end());
 
-    // Snapshot the tree so callbacks may add or free nodes while it is walked.
-    walk_.clear();
-    std::vector<Node*> stack{root_};
+    // Snapshot, in tree order, the nodes that do something per frame, so callbacks may add or
+    // free nodes while they run. The buffers are kept between frames (taken out while in use,
+    // so an update run from inside a callback gets buffers of its own).
+    std::vector<Node*> stack = std::move(walk_);
+    std::vector<NodeHandle> handles = std::move(handles_);
+    stack.clear();
+    handles.clear();
+    stack.push_back(root_);
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
-        walk_.push_back(n);
+        if (n->on_process || n->particles || n->anim) handles.push_back(n->handle());
         for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(*it);
     }
-    std::vector<NodeHandle> handles;
-    handles.reserve(walk_.size());
-    for (Node* n : walk_)
-        if (n->on_process || n->particles || n->anim) handles.push_back(n->handle());
+    walk_ = std::move(stack);
     for (NodeHandle h : handles) {
         Node* n = get(h);
         if (!n || !n->in_tree()) continue;
@@ -165,6 +167,7 @@ void Scene::update(double dt) {
         if (n->anim) n->anim->update(dt);
         if (n->particles) n->particles->step(dt, n->world());
     }
+    handles_ = std::move(handles);
     flush_deferred();
 }
 

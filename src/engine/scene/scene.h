@@ -110,7 +110,8 @@ private:
     bool reload_pending_ = false;
     double time_ = 0.0;
     uint64_t frame_ = 0;
-    std::vector<Node*> walk_;  // reused buffer for update()
+    std::vector<Node*> walk_;          // reused buffers for update()
+    std::vector<NodeHandle> handles_;
 };
 
 }  // namespace qm

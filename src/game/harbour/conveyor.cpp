@@ -48,6 +48,33 @@ std::string kind_of(const std::string& item) {
     return "fish:" + item.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
 }
 
+// The progress of a riding entry when it is a real, else nullptr.
+double* riding_progress(Json& e) {
+    auto* pair = e.get_ptr<Json::array_t*>();
+    if (!pair || pair->size() < 2) return nullptr;
+    return (*pair)[1].get_ptr<Json::number_float_t*>();
+}
+
+void prefetch_pair(const Json& e) {
+    if (const auto* pair = e.get_ptr<const Json::array_t*>()) __builtin_prefetch(pair);
+}
+void prefetch_items(const Json& e) {
+    if (const auto* pair = e.get_ptr<const Json::array_t*>()) __builtin_prefetch(pair->data());
+}
+
+// Does an item show as `kind` (see kind_of)? Answers without building the kind's text.
+bool shows_as(const std::string& kind, const std::string& item) {
+    if (item.rfind("pack|", 0) == 0) return kind == "pack";
+    if (item.rfind("can|", 0) == 0) return kind == "can";
+    if (kind.rfind("fish:", 0) != 0) return false;
+    const std::string_view species = std::string_view(kind).substr(5);
+    const size_t a = item.find('|');
+    if (a == std::string::npos) return species.empty();
+    const size_t b = item.find('|', a + 1);
+    return std::string_view(item).substr(
+               a + 1, b == std::string::npos ? std::string::npos : b - a - 1) == species;
+}
+
 bool valid_entry(const Json& e) {
     return e.is_array() && e.size() >= 2 && e[0].is_string() && qm::js::is_num(e[1]);
 }
@@ -71,9 +98,12 @@ void Conveyor::setup(std::vector<vec3> path, ListFn riding) {
     transit = std::move(riding);
     cum_.assign(points.size(), 0.0);
     length_ = 0;
+    seg_yaw_.assign(points.size(), 0.0f);
     for (size_t i = 1; i < points.size(); ++i) {
         length_ += double(glm::length(points[i] - points[i - 1]));
         cum_[i] = length_;
+        const vec3 dir = points[i] - points[i - 1];
+        seg_yaw_[i] = std::atan2(dir.x, dir.z);
     }
     if (transit) {
         Json& t = transit();
@@ -128,6 +158,8 @@ float Conveyor::yaw_at(double p) const {
     const double d = std::clamp(std::isfinite(p) ? p : 0.0, 0.0, 1.0) * length_;
     size_t k = 1;
     while (k + 1 < points.size() && cum_[k] < d) ++k;
+    // The facing of each piece, worked out once at setup.
+    if (k < seg_yaw_.size()) return seg_yaw_[k];
     const vec3 dir = points[k] - points[k - 1];
     return std::atan2(dir.x, dir.z);
 }
@@ -147,25 +179,54 @@ void Conveyor::tick(double dt) {
     // compacted once, so thousands of arrivals in one frame cost one pass, not one erase each.
     const double adv = dt / ride_time(r);
     bool any = false;
-    for (Json& e : riding) {
+    // Thousands ride at the top rates: a progress that is already a real (every entry this belt
+    // made or repaired) is advanced in place, without the element lookups.
+    auto advance = [adv, &any](Json& e) {
+        if (double* fast = riding_progress(e)) {
+            const double v = *fast + adv;
+            *fast = v;
+            any = any || v >= 1.0;
+            return;
+        }
         Json& p = e[1];
         const double v = p.get<double>() + adv;
         p = v;
         any = any || v >= 1.0;
+    };
+    // Each entry is a small list of its own somewhere on the heap: ask for the lists a few
+    // entries ahead, and for their elements a few after that, so the walk over thousands does
+    // not wait on memory at every step.
+    const size_t n_riding = riding.size(), ahead = 16;
+    size_t at = 0;
+    for (; at + ahead < n_riding; ++at) {
+        prefetch_pair(riding[at + ahead]);
+        prefetch_items(riding[at + ahead / 2]);
+        advance(riding[at]);
+    }
+    for (; at < n_riding; ++at) {
+        if (at + ahead / 2 < n_riding) prefetch_items(riding[at + ahead / 2]);
+        advance(riding[at]);
     }
     if (any) {
         Json* out = dst ? &dst() : nullptr;
         if (out && !out->is_array()) *out = Json::array();
         for (size_t i = riding.size(); i-- > 0;) {
             Json& e = riding[i];
-            if (e[1].get<double>() < 1.0) continue;
+            const double* fast = riding_progress(e);
+            if ((fast ? *fast : e[1].get<double>()) < 1.0) continue;
             if (out) out->get_ref<Json::array_t&>().push_back(std::move(e[0]));
             e = nullptr;
             ++moved;
         }
-        riding.erase(
-            std::remove_if(riding.begin(), riding.end(), [](const Json& e) { return e.is_null(); }),
-            riding.end());
+        // The arrivals are mostly the oldest, at the front, so nearly the whole list moves up:
+        // swapping values is a fraction of what moving them costs.
+        size_t keep = 0;
+        for (size_t i = 0; i < riding.size(); ++i) {
+            if (riding[i].is_null()) continue;
+            if (i != keep) riding[keep].swap(riding[i]);
+            ++keep;
+        }
+        riding.erase(riding.begin() + long(keep), riding.end());
     }
 
     // 4. Loading, with a capped debt so a pause is not followed by a burst.
@@ -267,8 +328,8 @@ void Conveyor::sync_look() {
         const double p = e[1].get<double>();
         Slot& s = slots_[size_t(i)];
         qm::Node* obj = scene_.get(s.node);
-        std::string kind = kind_of(item);
-        if (!obj || s.kind != kind) {
+        if (!obj || !shows_as(s.kind, item)) {
+            std::string kind = kind_of(item);
             if (obj) scene_.queue_free(obj);
             obj = make_item(kind, item);
             s.node = obj->handle();
@@ -281,7 +342,13 @@ void Conveyor::sync_look() {
         obj->visible = true;
         obj->set_position(point_at(p) + vec3(0, ITEM_LIFT, 0));
         const float yaw = yaw_at(p) + (s.kind == "pack" ? 0.0f : float(qm::PI) * 0.5f);
-        obj->set_yaw(yaw);
+        // Items keep their facing along a piece of the belt: the turn is set again only when
+        // it changes (or the slot has a new object).
+        if (!(s.turned == s.node) || yaw != s.yaw) {
+            obj->set_yaw(yaw);
+            s.yaw = yaw;
+            s.turned = s.node;
+        }
     }
     for (int i = n; i < int(slots_.size()); ++i)
         if (qm::Node* obj = scene_.get(slots_[size_t(i)].node)) obj->visible = false;

@@ -79,6 +79,8 @@ private:
         std::string kind;  // "fish:<species>", "pack" or "can"
         std::string item;  // the item last styled on it
         qm::NodeHandle node;
+        qm::NodeHandle turned;  // the object `yaw` was last set on
+        float yaw = 0;
     };
     void build_look();
     void sync_look();
@@ -89,7 +91,8 @@ private:
     std::string name_;
     qm::NodeHandle root_;
     qm::MaterialRef surface_mat_;
-    std::vector<double> cum_;  // path length up to each point
+    std::vector<double> cum_;     // path length up to each point
+    std::vector<float> seg_yaw_;  // facing of the piece ending at each point
     double length_ = 0;
     std::vector<Slot> slots_;
     int shown_ = 0;

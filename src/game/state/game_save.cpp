@@ -1,6 +1,7 @@
-// Saving and loading the state record: write to ".tmp", read it back with the loader's own
-// reader, rotate the main file to ".bak", rename ".tmp" over the main file. A failure at any
-// step stops there, so the last good save on disk is never the one that gets damaged.
+// Saving and loading the state record: write to ".tmp", read it back and make sure it holds
+// exactly the text written (a text the loader's check accepts), rotate the main file to ".bak",
+// rename ".tmp" over the main file. A failure at any step stops there, so the last good save on
+// disk is never the one that gets damaged.
 #include <cmath>
 
 #include "engine/core/files.h"
@@ -44,6 +45,12 @@ bool file_is_record(const std::string& path) {
     return files::read(path, text) && record_text_ok(text);
 }
 
+// The file holds exactly `text`, byte for byte.
+bool file_holds(const std::string& path, const std::string& text) {
+    std::string back;
+    return files::read(path, back) && back == text;
+}
+
 }  // namespace
 
 bool Game::read_record(const std::string& path, Json& out) const {
@@ -60,10 +67,15 @@ void Game::save_game() {
     s["last_save"] = now();
     const std::string tmp = save_path + ".tmp";
     const std::string bak = save_path + ".bak";
-    // write_text turns NaN and infinity into null, so the text always parses.
-    const std::string text = js::write_text(s);
-    if (!files::write(tmp, text)) return;
-    if (!file_is_record(tmp)) return;
+    // write_text turns NaN and infinity into null, so the text always parses, and it says what
+    // the loader's check would answer for it. The buffer is kept from save to save: a late-game
+    // record is half a megabyte of text.
+    double v = 0;
+    const bool record = js::write_text(s, save_text_, v) && !std::isnan(v) && v >= 1.0;
+    if (!files::write(tmp, save_text_)) return;
+    // Read back, the file must be that very text: then it reads as a record exactly when the
+    // text does, without scanning it a second time.
+    if (!record || !file_holds(tmp, save_text_)) return;
     if (files::exists(save_path)) {
         // A main file that no longer reads as a record is not rotated over a good backup: the
         // backup may be the only readable copy left. Its text goes to ".broken" instead.

@@ -354,6 +354,7 @@ private:
     // The main save file as last seen: -1 unknown, 0 unreadable, 1 a good record.
     int main_state_ = -1;
     std::string main_seen_path_;
+    std::string save_text_;  // the text of the last save, its buffer reused by the next
     std::unique_ptr<qm::Clock> own_clock_;
     const qm::Clock* clock_ = nullptr;
     std::string data_dir_;

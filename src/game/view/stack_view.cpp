@@ -80,29 +80,49 @@ std::string StackView::key_of(const std::vector<std::string_view>& shown, size_t
 }
 
 void StackView::sync(const qm::Json& list) {
-    std::vector<std::string_view> items;
-    if (list.is_array()) {
-        items.reserve(list.size());
-        for (const auto& v : list)
-            items.push_back(v.is_string() ? std::string_view(v.get_ref<const std::string&>())
-                                          : std::string_view());
+    // Only the last max_vis items show; a store of a thousand is not walked every frame.
+    const size_t len = list.is_array() ? list.size() : 0;
+    const size_t n = std::min(len, size_t(std::max(0, max_vis)));
+    std::vector<std::string_view>& shown = shown_buf_;
+    shown.clear();
+    for (size_t i = len - n; i < len; ++i) {
+        const qm::Json& v = list[i];
+        shown.push_back(v.is_string() ? std::string_view(v.get_ref<const std::string&>())
+                                      : std::string_view());
     }
-    sync_items(items);
+    sync_shown(shown, len);
 }
 
 void StackView::sync(const std::vector<std::string>& list) {
-    std::vector<std::string_view> items(list.begin(), list.end());
-    sync_items(items);
+    const size_t len = list.size();
+    const size_t n = std::min(len, size_t(std::max(0, max_vis)));
+    std::vector<std::string_view>& shown = shown_buf_;
+    shown.assign(list.end() - long(n), list.end());
+    sync_shown(shown, len);
 }
 
-void StackView::sync_items(const std::vector<std::string_view>& all) {
-    const size_t len = all.size();
-    const size_t n = std::min(len, size_t(std::max(0, max_vis)));
-    const size_t off = len - n;
-    std::vector<std::string_view> shown(all.begin() + long(off), all.end());
+bool StackView::same_as_last(const std::vector<std::string_view>& shown, size_t length) const {
+    // The last key is still ours (nobody reset it) and the list shows what it showed: the key
+    // would come out the same, so it is not built.
+    if (length != last_len_ || shown.size() != last_shown_.size() || _key != last_key_)
+        return false;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i] != last_shown_[i]) return false;
+    return true;
+}
+
+void StackView::sync_shown(const std::vector<std::string_view>& shown, size_t len) {
+    if (same_as_last(shown, len)) return;
+    const size_t n = shown.size();
     std::string key = key_of(shown, len);
-    if (key == _key) return;
+    last_len_ = len;
+    last_shown_.assign(shown.begin(), shown.end());
+    if (key == _key) {
+        last_key_ = _key;
+        return;
+    }
     _key = std::move(key);
+    last_key_ = _key;
 
     qm::Node* anchor = scene_ ? scene_->get(parent) : nullptr;
     if (!anchor) return;

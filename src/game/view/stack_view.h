@@ -80,8 +80,15 @@ private:
         std::string kind;
         qm::NodeHandle node;
     };
-    void sync_items(const std::vector<std::string_view>& items);
+    // Shows `shown` (the last items of a list of `length`).
+    void sync_shown(const std::vector<std::string_view>& shown, size_t length);
+    bool same_as_last(const std::vector<std::string_view>& shown, size_t length) const;
     qm::Scene* scene_ = nullptr;
+    // What the last sync saw, so an unchanged list is recognised without building its key.
+    size_t last_len_ = size_t(-1);
+    std::vector<std::string> last_shown_;
+    std::string last_key_;
+    std::vector<std::string_view> shown_buf_;
     std::vector<Slot> slots_;
     int made_ = 0;
 };

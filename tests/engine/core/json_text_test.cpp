@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/random.h"
 
@@ -86,6 +87,37 @@ TEST(JsonText, ScannerAgreesWithTheFullParser) {
     EXPECT_EQ(v, 3.0);  // only the top level counts
     ASSERT_TRUE(js::scan_object(R"({"v":"no"})", v));
     EXPECT_TRUE(std::isnan(v));
+}
+
+TEST(JsonText, WritingAnswersWhatTheScannerAnswersForTheText) {
+    // The save trusts this answer instead of scanning its file a second time.
+    auto nested = [](int levels) {
+        Json v = Json::array();
+        for (int i = 1; i < levels; ++i) v = Json::array({std::move(v)});
+        return Json{{"v", 1}, {"deep", std::move(v)}};
+    };
+    std::vector<Json> cases = {
+        Json{{"v", 1}},  Json{{"v", 7.5}, {"a", {1, 2}}}, Json{{"v", 0}}, Json{{"v", -3}},
+        Json{{"v", 9007199254740993LL}}, Json{{"v", 18446744073709551615ull}},
+        Json{{"v", 1e300}}, Json{{"v", std::nan("")}}, Json{{"v", INFINITY}}, Json{{"v", "1"}},
+        Json{{"v", nullptr}}, Json{{"x", {{"v", 5}}}}, Json::object(), Json::array({1, 2}),
+        Json("text"), Json(),
+        nested(510), nested(511), nested(512),  // the top object makes one level more
+    };
+    Rng r(9);
+    for (int n = 0; n < 200; ++n)
+        cases.push_back(Json{{"v", r.randfn(2, 3)}, {"x", random_value(r, 0)}});
+    for (const Json& v : cases) {
+        std::string text;
+        double written_v, scanned_v;
+        const bool written = js::write_text(v, text, written_v);
+        EXPECT_EQ(written, js::scan_object(text, scanned_v)) << text.substr(0, 80);
+        if (!written) continue;
+        if (std::isnan(scanned_v))
+            EXPECT_TRUE(std::isnan(written_v)) << text.substr(0, 80);
+        else
+            EXPECT_EQ(written_v, scanned_v) << text.substr(0, 80);
+    }
 }
 
 TEST(JsonText, EveryCutOfARecordIsRejected) {

@@ -117,6 +117,8 @@ TEST(Automation, ItemsOnTheBeltsKeepTheirProgressAcrossARestart) {
     EXPECT_NEAR(fresh->s["belt_t"][0][1].get<double>(), p1, 1e-9);
     EXPECT_EQ(fresh->s["belt_t"][0][0], "raw|hamsi|golden");
     EXPECT_NEAR(fresh->s["line_t"]["raw"][0][1].get<double>(), 0.25 + 0.1 / 1.4, 1e-9);
+    // The old scene goes before the record it runs on.
+    h.main.reset();
     h.game = std::move(fresh);
     h.start();
     h.frame(0.1);

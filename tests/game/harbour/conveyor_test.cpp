@@ -161,6 +161,28 @@ TEST(Conveyor, ThousandsArriveInOnePassInOrderFromTheLast) {
     EXPECT_EQ(b.c.moved, 20000);
 }
 
+TEST(Conveyor, ArrivalsAmongStayersLeaveTheStayersInTheirOrder) {
+    Belt b;
+    b.r = 0;
+    // Every third arrives; a progress written as a whole number still advances as a real.
+    for (int i = 0; i < 30; ++i)
+        b.riding.push_back(
+            Json::array({"raw|f" + std::to_string(i) + "|normal", i % 3 == 0 ? 0.9999 : 0.25}));
+    b.riding[1][1] = 0;
+    b.c.tick(0.1);
+    ASSERT_EQ(b.to.size(), 10u);
+    EXPECT_EQ(b.to.front(), "raw|f27|normal");
+    EXPECT_EQ(b.to.back(), "raw|f0|normal");
+    ASSERT_EQ(b.riding.size(), 20u);
+    for (size_t k = 0; k < 20; ++k) {
+        const int i = int(k / 2 * 3 + k % 2 + 1);
+        EXPECT_EQ(b.riding[k][0], "raw|f" + std::to_string(i) + "|normal") << k;
+    }
+    EXPECT_TRUE(b.riding[0][1].is_number_float());
+    EXPECT_NEAR(b.riding[0][1].get<double>(), 0.1 / 2.6, 1e-12);
+    EXPECT_NEAR(b.riding[1][1].get<double>(), 0.25 + 0.1 / 2.6, 1e-12);
+}
+
 TEST(Conveyor, SetupRepairsADamagedRidingList) {
     qm::Scene scene;
     qm::Rng rng;
