@@ -5,34 +5,22 @@
 
 #include <memory>
 
-#include "engine/core/clock.h"
-#include "engine/scene/scene.h"
+#include "bench_harbour_fixture.h"
 #include "game/harbour/belts.h"
 #include "game/harbour/conveyor.h"
-#include "game/harbour/main.h"
 #include "game/harbour/workers.h"
 #include "game/hud/hud.h"
-#include "game/state/game_state.h"
-#include "game/view/style.h"
-#include "support/temp_dir.h"
 
 namespace {
 
-struct Automated {
-    TempDir dir;
-    qm::FakeClock clock;
-    std::unique_ptr<Game> game;
-    qm::Scene scene;
-    std::unique_ptr<Main> main;
-    Automated() {
-        GameEnv env;
-        env.clock = &clock;
-        env.data_dir = dir.path();
-        env.has_seed = true;
-        env.seed = 11;
-        env.load = false;
-        game = std::make_unique<Game>(env);
-        qm::Json& up = game->s["up"];
+struct Automated : BenchHarbour {
+    Automated() : BenchHarbour(11, prepare) {
+        // Carriers the belts would retire, hired back so every role works in the same frame.
+        for (const char* role : {"raw", "raw", "raw", "pack", "pack", "pack"})
+            main->crew->_spawn_worker({{"role", role}}, false);
+    }
+    static void prepare(Game& g) {
+        qm::Json& up = g.s["up"];
         for (auto [k, v] : {std::pair{"dock", 1},
                             {"fisher", 8},
                             {"net", 6},
@@ -52,7 +40,7 @@ struct Automated {
                             {"bulk", 13},
                             {"counterSpeed", 14}})
             up[k] = v;
-        qm::Json& w = game->s["workers"];
+        qm::Json& w = g.s["workers"];
         w = qm::Json::array();
         for (int i = 0; i < 8; ++i) w.push_back({{"role", "fisher"}, {"slot", i}});
         w.push_back({{"role", "collector"}});
@@ -64,36 +52,24 @@ struct Automated {
                 else
                     l.push_back(item);
         };
-        fill(game->s["belt_q"], 5000, "raw|hamsi|normal", false);
-        load_belts();
-        fill(game->s["crate"], 900, "raw|hamsi|normal", false);
-        fill(game->s["proc_out"], 600, "pack|hamsi|normal", false);
-        main = std::make_unique<Main>(*game, scene, MainConfig{});
-        // Carriers the belts would retire, hired back so every role works in the same frame.
-        for (const char* role : {"raw", "raw", "raw", "pack", "pack", "pack"})
-            main->crew->_spawn_worker({{"role", role}}, false);
+        fill(g.s["belt_q"], 5000, "raw|hamsi|normal", false);
+        load_belts(g);
+        fill(g.s["crate"], 900, "raw|hamsi|normal", false);
+        fill(g.s["proc_out"], 600, "pack|hamsi|normal", false);
     }
     // Thousands riding at once: more than the stores' room would ever let load, as a save
     // from a bigger harbour (or a capacity that fell) can hold.
-    void load_belts() {
+    static void load_belts(Game& g) {
         auto riding = [](qm::Json& l, int n, const char* item) {
             l = qm::Json::array();
             for (int i = 0; i < n; ++i)
                 l.push_back(qm::Json::array({item, 0.25 * (i % 997) / 997.0}));
         };
-        riding(game->s["belt_t"], 4000, "raw|istavrit|shiny");
-        riding(game->s["line_t"]["raw"], 1500, "raw|hamsi|normal");
-        riding(game->s["line_t"]["pack"], 1500, "pack|hamsi|golden");
+        riding(g.s["belt_t"], 4000, "raw|istavrit|shiny");
+        riding(g.s["line_t"]["raw"], 1500, "raw|hamsi|normal");
+        riding(g.s["line_t"]["pack"], 1500, "pack|hamsi|golden");
     }
-    ~Automated() {
-        main.reset();
-        Style::get().detach(scene);
-    }
-    void frame(double dt = 1.0 / 60.0) {
-        main->update(dt);
-        scene.update(dt);
-        Style::get().flush();
-    }
+    void load_belts() { load_belts(*game); }
     int64_t riding() const {
         return Belts::_transit(main->belts->fish_belt.get()) +
                Belts::_transit(main->belts->raw_belt.get()) +

@@ -5,55 +5,35 @@
 
 #include <memory>
 
-#include "engine/core/clock.h"
-#include "engine/scene/scene.h"
+#include "bench_harbour_fixture.h"
 #include "game/harbour/customers.h"
 #include "game/harbour/hand_fishing.h"
-#include "game/harbour/main.h"
 #include "game/hud/hud.h"
-#include "game/state/game_state.h"
 #include "game/view/actor.h"
-#include "game/view/style.h"
-#include "support/temp_dir.h"
 
 namespace {
 
-struct Harbour {
-    TempDir dir;
-    qm::FakeClock clock;
-    std::unique_ptr<Game> game;
-    qm::Scene scene;
-    std::unique_ptr<Main> main;
-    Harbour() {
-        GameEnv env;
-        env.clock = &clock;
-        env.data_dir = dir.path();
-        env.has_seed = true;
-        env.seed = 7;
-        env.load = false;
-        game = std::make_unique<Game>(env);
-        for (auto [id, lv] : {std::pair{"dock", 1},
-                              {"autoProc", 1},
-                              {"procSlot", 4},
-                              {"batch", 4},
-                              {"procCap", 4},
-                              {"shelfCap", 4},
-                              {"bulk", 2},
-                              {"basket", 8}})
-            game->s["up"][id] = lv;
-        game->s["stats"]["sold"] = 400;
-        game->s["stats"]["p_catches"] = 50;
-        main = std::make_unique<Main>(*game, scene, MainConfig{});
+struct Harbour : BenchHarbour {
+    Harbour()
+        : BenchHarbour(7, [](Game& g) {
+              for (auto [id, lv] : {std::pair{"dock", 1},
+                                    {"autoProc", 1},
+                                    {"procSlot", 4},
+                                    {"batch", 4},
+                                    {"procCap", 4},
+                                    {"shelfCap", 4},
+                                    {"bulk", 2},
+                                    {"basket", 8}})
+                  g.s["up"][id] = lv;
+              g.s["stats"]["sold"] = 400;
+              g.s["stats"]["p_catches"] = 50;
+          }) {
         stock();
         Customers& st = *main->stall;
         for (int i = 0; i < 10; ++i) st.spawn();
         main->hand_fishing->spawn_school();
         const auto& sc = *main->hand_fishing->school;
         main->player->set_position({float(sc.stand.x), 0, float(sc.stand.z)});
-    }
-    ~Harbour() {
-        main.reset();
-        Style::get().detach(scene);
     }
     // Keeps the machine's input full and the shelf stocked, so every step has work.
     void stock() {
@@ -63,11 +43,6 @@ struct Harbour {
         while (int(shelf.size()) < game->shelf_cap()) shelf.push_back("pack|istavrit|normal");
         game->s["proc_out"] = qm::Json::array();
         game->s["cargo"] = qm::Json::array();
-    }
-    void frame(double dt = 1.0 / 60.0) {
-        main->update(dt);
-        scene.update(dt);
-        Style::get().flush();
     }
 };
 

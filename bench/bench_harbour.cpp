@@ -3,55 +3,30 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
-#include "engine/core/clock.h"
+#include "bench_harbour_fixture.h"
 #include "engine/platform/platform.h"
 #include "engine/render/draw2d.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/scene.h"
-#include "game/harbour/main.h"
 #include "game/hud/hud.h"
-#include "game/state/game_state.h"
-#include "game/view/style.h"
-#include "support/temp_dir.h"
 
 namespace {
 
-struct Harbour {
-    TempDir dir;
-    qm::FakeClock clock;
-    std::unique_ptr<Game> game;
-    qm::Scene scene;
-    std::unique_ptr<Main> main;
-    Harbour() {
-        GameEnv env;
-        env.clock = &clock;
-        env.data_dir = dir.path();
-        env.has_seed = true;
-        env.seed = 7;
-        env.load = false;
-        game = std::make_unique<Game>(env);
-        // A busy harbour: full stores and money in the till.
-        for (const char* k : {"crate", "proc_in", "proc_out", "shelf", "cargo"}) {
-            game->s[k] = qm::Json::array();
-            for (int i = 0; i < 30; ++i)
-                game->s[k].push_back(std::string(k) == "crate" || std::string(k) == "proc_in" ||
-                                             std::string(k) == "cargo"
-                                         ? "raw|hamsi|normal"
-                                         : "pack|hamsi|golden");
-        }
-        game->s["register"] = 900;
-        main = std::make_unique<Main>(*game, scene, MainConfig{});
+// A busy harbour: full stores and money in the till.
+struct Harbour : BenchHarbour {
+    Harbour()
+        : BenchHarbour(7, [](Game& g) {
+              for (const char* k : {"crate", "proc_in", "proc_out", "shelf", "cargo"}) {
+                  const std::string key = k;
+                  const bool raw = key == "crate" || key == "proc_in" || key == "cargo";
+                  g.s[k] = qm::Json::array();
+                  for (int i = 0; i < 30; ++i)
+                      g.s[k].push_back(raw ? "raw|hamsi|normal" : "pack|hamsi|golden");
+              }
+              g.s["register"] = 900;
+          }) {
         main->hud->joy_vec = {0.4f, -0.3f};
-    }
-    ~Harbour() {
-        main.reset();
-        Style::get().detach(scene);
-    }
-    void frame(double dt = 1.0 / 60.0) {
-        main->update(dt);
-        scene.update(dt);
-        Style::get().flush();
     }
 };
 
