@@ -46,15 +46,13 @@ harbour::Point drop_point(int slot) {
 }  // namespace
 
 std::string_view Workers::role_letter(std::string_view role) {
-    if (role == "fisher") return "b";
-    if (role == "raw") return "c";
-    if (role == "pack") return "d";
-    if (role == "collector") return "e";
+    for (const auto& [r, letter] : ROLE_LETTER)
+        if (r == role) return letter;
     return "";
 }
 
 bool Workers::female_role(std::string_view role) {
-    return role == "raw" || role == "collector";
+    return std::find(FEMALE_ROLES.begin(), FEMALE_ROLES.end(), role) != FEMALE_ROLES.end();
 }
 
 double Workers::speed_factor(int level) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/json.h"
 #include "game/harbour/main.h"
@@ -34,9 +35,13 @@ public:
     static const std::array<std::string_view, 20> WORKER_NAMES_F;
     static const std::array<std::string_view, 20> WORKER_NAMES_M;
 
-    // Character letter of a role ("" for an unknown role).
-    static std::string_view role_letter(std::string_view role);
+    // The character model of each role, by letter.
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> ROLE_LETTER = {
+        {{"fisher", "b"}, {"raw", "c"}, {"pack", "d"}, {"collector", "e"}}};
     // Raw-fish carriers and cash collectors take women's names.
+    static constexpr std::array<std::string_view, 2> FEMALE_ROLES = {"raw", "collector"};
+    // The role's letter from ROLE_LETTER ("" for an unknown role).
+    static std::string_view role_letter(std::string_view role);
     static bool female_role(std::string_view role);
     // 1 + 0.05 × (level − 1): 1.0 at level 1, 1.45 at level 10.
     static double speed_factor(int level);
