@@ -91,7 +91,7 @@ public:
     qm::Scene& scene;
     MainConfig cfg;
     // The off-screen markers: declared before the HUD that draws them, so they outlive it.
-    EdgeMarkers edge;
+    EdgeMarkers edges;
     std::unique_ptr<Hud> hud;
     std::unique_ptr<World> world;
     std::unique_ptr<Actor> player;

@@ -178,8 +178,8 @@ void Main::_startup() {
         if (Sfx* sfx = Sfx::get()) sfx->play(name);
     };
     hud->camera = &scene.camera;
-    edge.cam = &scene.camera;
-    hud->set_edge_markers(&edge);
+    edges.cam = &scene.camera;
+    hud->set_edge_markers(&edges);
     // The card action and the upgrade press are the stations' (they connect below); the
     // settings button has no listener until the settings screen exists.
     toast_conn_ =

@@ -15,26 +15,26 @@ std::string count_text(const qm::Json& list, int cap) {
 }  // namespace
 
 void Main::_edge_targets() {
-    edge.targets.clear();
+    edges.targets.clear();
     if (!hud->panel_open.empty()) return;
     using qm::ui::Color;
     const int64_t till = qm::js::i64(g.s, "register", 0);
     if (till > 0 && g.lvl("collector") <= 0)
-        edge.targets.push_back({{float(harbour::Z_REGISTER.x), 1.0f, float(harbour::Z_REGISTER.z)},
+        edges.targets.push_back({{float(harbour::Z_REGISTER.x), 1.0f, float(harbour::Z_REGISTER.z)},
                                 "💰", Color::hex(0x7CF07C)});
     const qm::Json& crate = qm::js::at(g.s, "crate");
     if (crate.is_array() && int64_t(crate.size()) >= g.crate_cap() && g.lvl("rawCarrier") <= 0 &&
         g.lvl("rawBelt") <= 0)
-        edge.targets.push_back({{float(harbour::Z_CRATE.x), 1.0f, float(harbour::Z_CRATE.z)}, "🧊",
+        edges.targets.push_back({{float(harbour::Z_CRATE.x), 1.0f, float(harbour::Z_CRATE.z)}, "🧊",
                                 Color::hex(0xFF8A80)});
     const qm::Json& out = qm::js::at(g.s, "proc_out");
     if (out.is_array() && int64_t(out.size()) >= g.proc_cap() && g.lvl("packCarrier") <= 0 &&
         g.lvl("packBelt") <= 0)
-        edge.targets.push_back({{float(harbour::Z_PROC_OUT.x), 1.0f, float(harbour::Z_PROC_OUT.z)},
+        edges.targets.push_back({{float(harbour::Z_PROC_OUT.x), 1.0f, float(harbour::Z_PROC_OUT.z)},
                                 "📦", Color::hex(0xFF8A80)});
     if (hand_fishing && hand_fishing->school) {
         const harbour::Point& p = hand_fishing->school->stand;
-        edge.targets.push_back({{float(p.x), 0.5f, float(p.z)}, "🐟", Color::hex(0xFFC83D)});
+        edges.targets.push_back({{float(p.x), 0.5f, float(p.z)}, "🐟", Color::hex(0xFFC83D)});
     }
     // The bottleneck sign joins here once it exists.
 }

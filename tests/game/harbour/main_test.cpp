@@ -173,7 +173,7 @@ TEST(HarbourVisuals, TillShowsBillsAndRingOnlyWithMoney) {
 TEST(HarbourVisuals, EdgeMarkersPointAtWhatWaitsForThePlayerAndHideUnderAPanel) {
     HarbourFixture h;
     h.frame();
-    EXPECT_TRUE(h.main->edge.targets.empty()) << "nothing waits in a fresh harbour";
+    EXPECT_TRUE(h.main->edges.targets.empty()) << "nothing waits in a fresh harbour";
     // The spot ring shows where to fish from the start.
     ASSERT_NE(h.main->spot_ring, nullptr);
     EXPECT_TRUE(h.main->spot_ring->visible);
@@ -186,7 +186,7 @@ TEST(HarbourVisuals, EdgeMarkersPointAtWhatWaitsForThePlayerAndHideUnderAPanel) 
     h.game->s["proc_out"] = qm::Json::array();
     for (int i = 0; i < h.game->proc_cap(); ++i) h.game->s["proc_out"].push_back("pack|hamsi|normal");
     h.frame();
-    const auto& t = h.main->edge.targets;
+    const auto& t = h.main->edges.targets;
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[0].icon, "💰");
     EXPECT_FLOAT_EQ(t[0].pos.y, 1.0f);
@@ -196,12 +196,12 @@ TEST(HarbourVisuals, EdgeMarkersPointAtWhatWaitsForThePlayerAndHideUnderAPanel) 
     h.game->s["up"]["collector"] = 1;
     h.game->s["up"]["rawBelt"] = 1;
     h.frame();
-    ASSERT_EQ(h.main->edge.targets.size(), 1u);
-    EXPECT_EQ(h.main->edge.targets[0].icon, "📦");
+    ASSERT_EQ(h.main->edges.targets.size(), 1u);
+    EXPECT_EQ(h.main->edges.targets[0].icon, "📦");
     // A screen over the harbour shows none.
     h.main->hud->open_panel("shop", "Shop");
     h.frame();
-    EXPECT_TRUE(h.main->edge.targets.empty());
+    EXPECT_TRUE(h.main->edges.targets.empty());
 }
 
 TEST(HarbourVisuals, StoreLabelsAndZoneTagsFollowTheRecord) {
