@@ -6,10 +6,9 @@
 #include <string>
 
 #include "bench_harbour_fixture.h"
-#include "engine/platform/platform.h"
-#include "engine/render/draw2d.h"
 #include "engine/render/renderer.h"
 #include "game/hud/hud.h"
+#include "support/harbour_picture.h"
 
 namespace {
 
@@ -49,30 +48,19 @@ void BM_HarbourFrameLogic(benchmark::State& st) {
 BENCHMARK(BM_HarbourFrameLogic)->Unit(benchmark::kMicrosecond);
 
 void BM_HarbourDrawFirstHarbour(benchmark::State& st) {
-    qm::PlatformConfig pc;
-    pc.width = 450;
-    pc.height = 975;
-    pc.fixed_step = true;
-    pc.fps_cap = 0;
     std::string error;
-    auto platform = qm::Platform::create(pc, error);
-    if (!platform || !platform->renderer().draws()) {
+    auto platform = harbour_picture::open(450, 975, error);
+    if (!platform) {
         st.SkipWithError(("no GL: " + error).c_str());
         return;
     }
     Harbour h;
     qm::Input input;
-    qm::DrawList2D list;
     qm::Renderer& r = platform->renderer();
     auto draw = [&] {
         platform->begin_frame(input);
         h.frame();
-        r.begin_frame(450, 975);
-        r.draw_scene(h.scene);
-        list.clear();
-        h.main->draw_hud(list);
-        r.draw_2d(list);
-        r.end_frame();
+        harbour_picture::draw(*platform, h.scene, *h.main, true);
         platform->present();
     };
     for (int i = 0; i < 5; ++i) draw();

@@ -45,9 +45,7 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
     // keep every voice and timer running. Without a window there is no sound card either; a
     // card that cannot be opened leaves the run silent, not broken.
     Sfx::Config sc;
-    std::vector<std::string> words = o.argv;
-    for (const auto& [k, v] : o.args) words.push_back(v.empty() ? k : k + "=" + v);
-    sc.muted = Sfx::mutes_all(words);
+    sc.muted = Sfx::mutes_all(o.argv);
     Sfx sfx(game,
             o.headless ? std::make_unique<qm::audio::NullAudioDevice>()
                        : qm::audio::make_sdl_audio_device(),

@@ -8,11 +8,10 @@
 #include <set>
 #include <string>
 
-#include "engine/platform/platform.h"
-#include "engine/render/draw2d.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "game/harbour/harbour_fixture.h"
+#include "support/harbour_picture.h"
 
 namespace harbour_shot {
 
@@ -20,17 +19,7 @@ constexpr int W = 450, H = 975;
 
 // A window that can draw, or null with the reason in `error` (the test then skips).
 inline std::unique_ptr<qm::Platform> open(std::string& error) {
-    qm::PlatformConfig pc;
-    pc.width = W;
-    pc.height = H;
-    pc.fixed_step = true;
-    pc.fps_cap = 0;
-    auto platform = qm::Platform::create(pc, error);
-    if (platform && !platform->renderer().draws()) {
-        error = "the renderer does not draw";
-        platform.reset();
-    }
-    return platform;
+    return harbour_picture::open(W, H, error);
 }
 
 struct Run {
@@ -44,21 +33,14 @@ struct Run {
 // Steps the harbour `run.frames` frames and reads the last drawn frame into `img`.
 inline bool shoot(qm::Platform& platform, HarbourFixture& h, const Run& run, qm::Image& img) {
     qm::Input input;
-    qm::DrawList2D list;
     for (int i = 0; i < run.frames; ++i) {
         platform.begin_frame(input);
         if (run.before) run.before();
         h.frame(run.dt);
         const bool last = i + 1 == run.frames;
         if (!run.draw_every && !last) continue;
-        qm::Renderer& r = platform.renderer();
-        r.begin_frame(W, H);
-        r.draw_scene(*h.scene);
-        list.clear();
-        if (run.hud) h.main->draw_hud(list);
-        r.draw_2d(list);
-        r.end_frame();
-        if (last && !r.read_frame(img)) return false;
+        if (!harbour_picture::draw(platform, *h.scene, *h.main, run.hud, last ? &img : nullptr))
+            return false;
         platform.present();
     }
     return true;

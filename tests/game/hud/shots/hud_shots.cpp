@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/core/clock.h"
-#include "engine/platform/platform.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
@@ -17,6 +16,7 @@
 #include "game/harbour/stations.h"
 #include "game/hud/hud.h"
 #include "game/state/game_state.h"
+#include "support/harbour_picture.h"
 
 namespace {
 
@@ -33,15 +33,9 @@ struct Shot {
         }
     }
     bool write(const std::string& path) {
-        qm::Renderer& r = pf.renderer();
-        r.begin_frame(pf.width(), pf.height());
-        r.draw_scene(scene);
-        qm::DrawList2D dl;
-        main.draw_hud(dl);
-        r.draw_2d(dl);
-        r.end_frame();
         qm::Image img;
-        bool ok = r.read_frame(img) && qm::write_png(path, img);
+        bool ok =
+            harbour_picture::draw(pf, scene, main, true, &img) && qm::write_png(path, img);
         std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
         return ok;
     }
@@ -53,13 +47,8 @@ int main(int argc, char** argv) {
     std::string out = argc > 1 ? argv[1] : "/tmp";
     int w = 450, h = 975;
     if (argc > 2) std::sscanf(argv[2], "%dx%d", &w, &h);
-    qm::PlatformConfig cfg;
-    cfg.width = w;
-    cfg.height = h;
-    cfg.fixed_step = true;
-    cfg.fps_cap = 0;
     std::string error;
-    auto pf = qm::Platform::create(cfg, error);
+    auto pf = harbour_picture::open(w, h, error);
     if (!pf) {
         std::fprintf(stderr, "hud_shots: %s\n", error.c_str());
         return 1;
