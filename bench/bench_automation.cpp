@@ -8,6 +8,8 @@
 #include "bench_harbour_fixture.h"
 #include "game/harbour/belts.h"
 #include "game/harbour/conveyor.h"
+#include "game/harbour/machine.h"
+#include "game/harbour/stores.h"
 #include "game/harbour/workers.h"
 #include "game/hud/hud.h"
 
@@ -17,7 +19,7 @@ struct Automated : BenchHarbour {
     Automated() : BenchHarbour(11, prepare) {
         // Carriers the belts would retire, hired back so every role works in the same frame.
         for (const char* role : {"raw", "raw", "raw", "pack", "pack", "pack"})
-            main->crew->_spawn_worker({{"role", role}}, false);
+            main->find<Workers>()->_spawn_worker({{"role", role}}, false);
     }
     static void prepare(Game& g) {
         qm::Json& up = g.s["up"];
@@ -71,9 +73,9 @@ struct Automated : BenchHarbour {
     }
     void load_belts() { load_belts(*game); }
     int64_t riding() const {
-        return Belts::_transit(main->belts->fish_belt.get()) +
-               Belts::_transit(main->belts->raw_belt.get()) +
-               Belts::_transit(main->belts->pack_belt.get());
+        return Belts::_transit(main->find<Belts>()->fish_belt.get()) +
+               Belts::_transit(main->find<Belts>()->raw_belt.get()) +
+               Belts::_transit(main->find<Belts>()->pack_belt.get());
     }
 };
 
@@ -84,8 +86,8 @@ void BM_AutomatedHarbourFrame(benchmark::State& st) {
     // The store and till labels change under the busy belts: pictures painted per second.
     auto store_paints = [&h] {
         int n = 0;
-        for (const Label3D* l : {&h.main->lbl_crate, &h.main->lbl_in, &h.main->lbl_out,
-                                 &h.main->lbl_proc, &h.main->lbl_shelf, &h.main->lbl_reg})
+        for (const Label3D* l : {&h.main->find<Stores>()->lbl_crate, &h.main->find<Stores>()->lbl_in, &h.main->find<Stores>()->lbl_out,
+                                 &h.main->find<Machine>()->lbl_proc, &h.main->find<Stores>()->lbl_shelf, &h.main->find<Stores>()->lbl_reg})
             n += l->repaints();
         return n;
     };
@@ -105,7 +107,7 @@ void BM_AutomatedHarbourFrame(benchmark::State& st) {
     st.counters["riding_avg"] = double(riding) / double(std::max<int64_t>(1, n));
     st.counters["label_paints_per_s"] =
         double(store_paints() - paints0) / (double(std::max<int64_t>(1, n)) / 60.0);
-    st.counters["workers"] = double(h.main->workers.size());
+    st.counters["workers"] = double(h.main->find<Workers>()->workers.size());
     st.counters["nodes"] = double(h.scene.node_count());
 }
 BENCHMARK(BM_AutomatedHarbourFrame)->Unit(benchmark::kMicrosecond);
@@ -114,7 +116,7 @@ void BM_AutomatedHarbourSave(benchmark::State& st) {
     Automated h;
     for (int i = 0; i < 30; ++i) h.frame();
     h.load_belts();
-    for (auto _ : st) h.main->_save();
+    for (auto _ : st) h.main->save();
     st.counters["riding"] = double(h.riding());
 }
 BENCHMARK(BM_AutomatedHarbourSave)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,8 @@
 #include "bench_harbour_fixture.h"
 #include "game/harbour/customers.h"
 #include "game/harbour/hand_fishing.h"
+#include "game/harbour/machine.h"
+#include "game/harbour/stores.h"
 #include "game/hud/hud.h"
 #include "game/view/actor.h"
 
@@ -29,11 +31,11 @@ struct Harbour : BenchHarbour {
               g.s["stats"]["p_catches"] = 50;
           }) {
         stock();
-        Customers& st = *main->stall;
+        Customers& st = *main->find<Customers>();
         for (int i = 0; i < 10; ++i) st.spawn();
-        main->hand_fishing->spawn_school();
-        const auto& sc = *main->hand_fishing->school;
-        main->player->set_position({float(sc.stand.x), 0, float(sc.stand.z)});
+        main->find<HandFishing>()->spawn_school();
+        const auto& sc = *main->find<HandFishing>()->school;
+        main->player()->set_position({float(sc.stand.x), 0, float(sc.stand.z)});
     }
     // Keeps the machine's input full and the shelf stocked, so every step has work.
     void stock() {
@@ -56,16 +58,16 @@ void BM_ChainFrameFullQueueAndMachine(benchmark::State& st) {
         h.stock();
         h.frame();
         // Arrivals keep the queue at its limit.
-        if (h.main->stall->queueing() < h.main->stall->queue_limit()) h.main->stall->spawn_t = 0;
+        if (h.main->find<Customers>()->queueing() < h.main->find<Customers>()->queue_limit()) h.main->find<Customers>()->spawn_t = 0;
     }
-    int rp = h.main->lbl_proc.repaints() + h.main->hand_fishing->school->label.repaints() +
-             h.main->lbl_shelf.repaints() + h.main->lbl_reg.repaints() + h.main->lbl_in.repaints() +
-             h.main->lbl_out.repaints();
-    for (auto& c : h.main->stall->customers) rp += c.a->bubble.repaints();
+    int rp = h.main->find<Machine>()->lbl_proc.repaints() + h.main->find<HandFishing>()->school->label.repaints() +
+             h.main->find<Stores>()->lbl_shelf.repaints() + h.main->find<Stores>()->lbl_reg.repaints() + h.main->find<Stores>()->lbl_in.repaints() +
+             h.main->find<Stores>()->lbl_out.repaints();
+    for (auto& c : h.main->find<Customers>()->customers) rp += c.a->bubble.repaints();
     // Label pictures repainted by the chain's labels and bubbles during the run (each costs a text
     // layout and a blit).
     st.counters["label_repaints"] = rp;
-    st.counters["customers"] = double(h.main->stall->customers.size());
+    st.counters["customers"] = double(h.main->find<Customers>()->customers.size());
     st.counters["runs"] = double(h.game->s["jobs"].size());
 }
 BENCHMARK(BM_ChainFrameFullQueueAndMachine)->Unit(benchmark::kMicrosecond);

@@ -25,7 +25,7 @@ struct Harbour : BenchHarbour {
               }
               g.s["register"] = 900;
           }) {
-        main->hud->joy_vec = {0.4f, -0.3f};
+        main->hud().joy_vec = {0.4f, -0.3f};
     }
 };
 
@@ -36,7 +36,7 @@ void BM_HarbourFrameLogic(benchmark::State& st) {
     int flip = 0;
     for (auto _ : st) {
         // Walk back and forth so movement, dust and the camera all work.
-        if (++flip % 120 == 0) h.main->hud->joy_vec = -h.main->hud->joy_vec;
+        if (++flip % 120 == 0) h.main->hud().joy_vec = -h.main->hud().joy_vec;
         h.frame();
     }
     null->begin_frame(450, 975);

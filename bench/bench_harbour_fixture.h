@@ -8,7 +8,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/scene/scene.h"
-#include "game/harbour/main.h"
+#include "game/harbour/harbour_scene.h"
 #include "game/state/game_state.h"
 #include "game/view/style.h"
 #include "support/temp_dir.h"
@@ -18,7 +18,7 @@ struct BenchHarbour {
     qm::FakeClock clock;
     std::unique_ptr<Game> game;
     qm::Scene scene;
-    std::unique_ptr<Main> main;
+    std::unique_ptr<HarbourScene> main;
 
     explicit BenchHarbour(uint64_t seed, const std::function<void(Game&)>& prepare = {}) {
         GameEnv env;
@@ -29,7 +29,7 @@ struct BenchHarbour {
         env.load = false;
         game = std::make_unique<Game>(env);
         if (prepare) prepare(*game);
-        main = std::make_unique<Main>(*game, scene, MainConfig{});
+        main = std::make_unique<HarbourScene>(*game, scene, HarbourConfig{});
     }
     ~BenchHarbour() {
         main.reset();

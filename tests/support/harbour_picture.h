@@ -10,7 +10,7 @@
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
-#include "game/harbour/main.h"
+#include "game/harbour/harbour_scene.h"
 
 namespace harbour_picture {
 
@@ -32,7 +32,7 @@ inline std::unique_ptr<qm::Platform> open(int w, int h, std::string& error) {
 
 // Draws the scene (and the HUD when `hud`) at the window's size; reads the frame back into
 // `out` when one is given. The caller presents.
-inline bool draw(qm::Platform& platform, qm::Scene& scene, Main& main, bool hud,
+inline bool draw(qm::Platform& platform, qm::Scene& scene, HarbourScene& main, bool hud,
                  qm::Image* out = nullptr) {
     qm::Renderer& r = platform.renderer();
     r.begin_frame(platform.width(), platform.height());

@@ -4,37 +4,46 @@
 // the pack belt the output table's packs to the shelf. Each exists once its upgrade is owned
 // and is never removed; its riding items are the state record's lists ("belt_t", "line_t").
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <string>
 
-class Main;
+#include "game/host/controller.h"
+
+class Harbour;
 class Conveyor;
+class Transfer;
 
-class Belts {
+class Belts final : public Controller {
 public:
     static constexpr double FISH_TRAVEL = 2.6;
     static constexpr double RAW_TRAVEL = 1.4;
     static constexpr double PACK_TRAVEL = 2.6;
 
-    explicit Belts(Main& m);
+    explicit Belts(Harbour& h);
     ~Belts();
     Belts(const Belts&) = delete;
     Belts& operator=(const Belts&) = delete;
 
+    // Finds the transfer step (its reservations count against the belts' space), builds the
+    // owned belts and listens for the belts' upgrades.
+    void start() override;
     // Creates each belt whose upgrade is owned and that does not exist yet.
     void _ensure_belts();
     // The fishing, raw and pack belts in that order, once per frame after the workers.
-    void step(double dt);
+    void step(double dt) override;
     // A belt's riding count, 0 when it does not exist.
     static int64_t _transit(const Conveyor* belt);
 
     std::unique_ptr<Conveyor> fish_belt, raw_belt, pack_belt;
 
-    // Reservations of carriers on their way to the input table and the shelf (the transfer
-    // step owns them); unset counts as 0.
-    std::function<int64_t()> res_proc_in;
-    std::function<int64_t()> res_shelf;
-
 private:
-    Main& m_;
+    void on_upgraded(const std::string& id, int level);
+    // Reservations of carriers on their way to the input table and the shelf (the transfer
+    // step owns them); none without it.
+    int64_t res_proc_in() const;
+    int64_t res_shelf() const;
+
+    Harbour& h_;
+    const Transfer* xfer_ = nullptr;
+    int conn_ = -1;
 };

@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "engine/scene/scene.h"
-#include "game/harbour/main.h"
+#include "game/harbour/workers.h"
+#include "game/host/harbour.h"
 #include "game/hud/hud.h"
 #include "game/state/game_state.h"
 #include "game/view/actor.h"
@@ -22,13 +23,20 @@ std::string fish_of(const std::string& item) {
 }
 }  // namespace
 
-Customers::Customers(Main& m) : flights(m.scene), m_(m) {}
+Customers::Customers(Harbour& h) : flights(h.scene()), h_(h) {}
+
+void Customers::start() {
+    Workers* crew = h_.find<Workers>();
+    if (!crew) return;
+    if (!cashier) cashier = [crew] { return crew->_cashier(); };
+    if (!hand_pose) hand_pose = [crew](Actor& a, double face) { crew->hand_pose(a, face); };
+}
 
 Customers::~Customers() {
     // A scene reload frees every node before the harbour goes: only characters still in the
     // scene are removed.
     for (Customer& c : customers)
-        if (c.a && m_.scene.alive(c.node)) c.a->remove();
+        if (c.a && h_.scene().alive(c.node)) c.a->remove();
 }
 
 double Customers::walk_speed(int64_t sold) {
@@ -37,7 +45,7 @@ double Customers::walk_speed(int64_t sold) {
 }
 
 int Customers::queue_limit() const {
-    return m_.g.lvl("dock") > 0 ? 10 : 8;
+    return h_.game().lvl("dock") > 0 ? 10 : 8;
 }
 
 int Customers::queueing() const {
@@ -52,15 +60,15 @@ Customers::Customer* Customers::find(uint64_t id) {
 }
 
 void Customers::sfx(const char* name) const {
-    if (m_.hud && m_.hud->play_sound) m_.hud->play_sound(name);
+    if (h_.hud().play_sound) h_.hud().play_sound(name);
 }
 
 Customers::Customer& Customers::spawn() {
-    Game& g = m_.g;
+    Game& g = h_.game();
     Customer c;
     c.id = next_id_++;
     const std::string_view letter = CUST_LETTERS[size_t(g.rng.index(int64_t(CUST_LETTERS.size())))];
-    c.a = std::make_unique<Actor>(m_.scene);
+    c.a = std::make_unique<Actor>(h_.scene());
     c.a->setup(letter);
     c.a->set_position({float(ENTER_X), 0, float(ENTER_Z)});
     c.node = c.a->node ? c.a->node->handle() : qm::NodeHandle{};
@@ -84,7 +92,7 @@ Customers::Customer& Customers::spawn() {
 }
 
 bool Customers::serve(Customer& c) {
-    Game& g = m_.g;
+    Game& g = h_.game();
     qm::Json& shelf = js::arr(g.s, "shelf");
     const int64_t n = std::min<int64_t>(std::max(0, g.bulk_size()), int64_t(shelf.size()));
     if (n <= 0) return false;
@@ -110,18 +118,18 @@ bool Customers::serve(Customer& c) {
     }
     for (const std::string& item : taken) {
         g.add_stat("sold", 1);
-        if (on_sold) on_sold(item);
+        h_.events.sold.emit(item, g.price_of(item));
     }
 
     const qm::vec3 head = c.a->position() + qm::vec3(0, 2.8f, 0);
     if (c.lucky) {
         total *= 3;
-        m_.hud->float_text(head, "×3", Hud::C_GOLD);
+        h_.hud().float_text(head, "×3", Hud::C_GOLD);
     } else if (c.kind == "tip") {
         total = int64_t(std::floor(double(total) * 1.5));
-        m_.hud->float_text(head, "💵 " + g.t("tip"), qm::ui::Color::hex(0x7CF07C));
+        h_.hud().float_text(head, "💵 " + g.t("tip"), qm::ui::Color::hex(0x7CF07C));
     } else if (vip_found) {
-        m_.hud->float_text(head, "⭐ " + g.t("vipHappy"), Hud::C_GOLD);
+        h_.hud().float_text(head, "⭐ " + g.t("vipHappy"), Hud::C_GOLD);
     }
 
     js::add_int(g.s, "register", total);
@@ -140,7 +148,7 @@ bool Customers::serve(Customer& c) {
     } else {
         c.carry = std::move(first_two);
     }
-    m_.hud->float_text({6.6f, 2.2f, 0.6f}, "+" + g.money(double(total)), Hud::C_GOLD, 30);
+    h_.hud().float_text({6.6f, 2.2f, 0.6f}, "+" + g.money(double(total)), Hud::C_GOLD, 30);
     sfx("coin");
     return true;
 }
@@ -152,8 +160,8 @@ void Customers::_hand_over(Actor& collector, uint64_t customer_id, std::vector<s
     const double face = std::atan2(to.x - from.x, to.z - from.z);
     collector.face = float(face);
     if (hand_pose) hand_pose(collector, face);
-    qm::Node* pack = StackView::make_pack(m_.scene);
-    m_.scene.root()->add_child(pack);
+    qm::Node* pack = StackView::make_pack(h_.scene());
+    h_.scene().root()->add_child(pack);
     StackView::style(pack, items.front());
     pack->set_scale(pack->scale() * 1.8f);
     Flights::Flight f;
@@ -171,7 +179,7 @@ void Customers::_hand_over(Actor& collector, uint64_t customer_id, std::vector<s
 }
 
 void Customers::step(double dt) {
-    Game& g = m_.g;
+    Game& g = h_.game();
     // 1. Arrivals.
     spawn_t -= dt;
     if (spawn_t <= 0) {
@@ -182,7 +190,7 @@ void Customers::step(double dt) {
             ++skipped;
     }
     // 2. Stock flag and the walking pace.
-    m_.no_stock = false;
+    no_stock = false;
     const int64_t sold = g.stat("sold");
     const double spd = walk_speed(sold);
     const double serve_dur = g.serve_dur_at(g.lvl("counterSpeed"));
@@ -204,7 +212,7 @@ void Customers::step(double dt) {
                 if (!shelf.is_array() || shelf.empty()) {
                     a.say(g.t("noStock"), qm::hex("E5483D"));
                     c.t = 0;
-                    m_.no_stock = true;
+                    no_stock = true;
                 } else {
                     a.say("");
                     c.t += dt;

@@ -17,11 +17,12 @@
 
 #include "engine/scene/node.h"
 #include "game/harbour/flights.h"
+#include "game/host/controller.h"
 
-class Main;
+class Harbour;
 class Actor;
 
-class Customers {
+class Customers final : public Controller {
 public:
     static constexpr std::array<std::string_view, 13> CUST_LETTERS = {
         "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r"};
@@ -42,11 +43,15 @@ public:
         std::vector<std::string> carry;  // what its stack shows
     };
 
-    explicit Customers(Main& m);
-    ~Customers();
+    explicit Customers(Harbour& h);
+    ~Customers() override;
+    Customers(const Customers&) = delete;
+    Customers& operator=(const Customers&) = delete;
 
+    // Hands packs through the workers' cash collector (unless a test set its own).
+    void start() override;
     // The customer step, once per frame after the machine.
-    void step(double dt);
+    void step(double dt) override;
 
     // ---- rules --------------------------------------------------------------------------------
     // Walking speed at `sold` packs sold: 4.0 rising to 6.5 from 1 500.
@@ -65,22 +70,21 @@ public:
     void _hand_over(Actor& collector, uint64_t customer_id, std::vector<std::string> items);
     Customer* find(uint64_t id);
 
-    // ---- hooks other parts set ------------------------------------------------------------------
-    // The first cash collector waiting at its post, or null (the workers).
+    // ---- the cash collector ----------------------------------------------------------------------
+    // The first cash collector waiting at its post, or null (the workers').
     std::function<Actor*()> cashier;
-    // The collector takes the hand-over pose facing `face` for 0.7 s (the workers).
+    // The collector takes the hand-over pose facing `face` for 0.7 s (the workers').
     std::function<void(Actor& collector, double face)> hand_pose;
-    // A pack was sold (delivery orders).
-    std::function<void(const std::string& item)> on_sold;
 
     // ---- scene fields -------------------------------------------------------------------------
     std::vector<Customer> customers;  // in arrival order
     double spawn_t = FIRST_ARRIVAL;
+    bool no_stock = false;  // the head customer waits for stock (the shelf's label warns)
     int skipped = 0;  // arrivals dropped by a full queue (tests, the bottleneck sign)
     Flights flights;
 
 private:
     void sfx(const char* name) const;
-    Main& m_;
+    Harbour& h_;
     uint64_t next_id_ = 1;
 };

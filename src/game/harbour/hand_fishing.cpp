@@ -9,11 +9,8 @@
 #include "engine/scene/particles.h"
 #include "engine/scene/scene.h"
 #include "game/harbour/fish_meter.h"
-#include "game/harbour/machine.h"
-#include "game/harbour/main.h"
-#include "game/harbour/transfer.h"
+#include "game/host/harbour.h"
 #include "game/hud/hud.h"
-#include "game/meta/meta.h"
 #include "game/state/data_regions.h"
 #include "game/state/game_state.h"
 #include "game/state/records.h"
@@ -42,24 +39,22 @@ qm::Color col(uint32_t rgb) {
 }
 }  // namespace
 
-HandFishing::HandFishing(Main& m) : flights(m.scene), m_(m) {
+HandFishing::HandFishing(Harbour& h) : flights(h.scene()), h_(h) {
     // The wait ring rides 2.5 above the player's feet and shows while a cast waits.
-    fish_ring = m.scene.create("FishRing", m.player->node);
+    fish_ring = h.scene().create("FishRing", h.player()->node);
     fish_ring->set_position({0, 2.5f, 0});
     qm::BillboardPart& b = fish_ring->set_billboard(ring_textures()[0], 0.012f);
     b.priority = 5;
     fish_ring->hide();
 
-    if (qm::ui::Control* layer = m.hud->layer(Hud::Layer::Meter)) {
+    if (qm::ui::Control* layer = h.hud().layer(Hud::Layer::Meter)) {
         meter = layer->add<FishMeter>();
-        meter->combo_word = m.g.L("KOMBO", "COMBO");
+        meter->combo_word = h.game().L("KOMBO", "COMBO");
         meter_ref_ = qm::ui::Weak<qm::ui::Control>(meter);
     }
-    touch_conn_ = m.hud->touched.connect([this](glm::vec2) { touch(); });
 }
 
 HandFishing::~HandFishing() {
-    if (m_.hud) m_.hud->touched.disconnect(touch_conn_);
     if (qm::ui::Control* c = meter_ref_.get()) c->queue_free();
     end_school();
 }
@@ -112,21 +107,21 @@ double HandFishing::luck_for(int quality, int combo) {
 }
 
 qm::Json& HandFishing::cargo() {
-    return js::arr(m_.g.s, "cargo");
+    return js::arr(h_.game().s, "cargo");
 }
 
 void HandFishing::sfx(const char* name) const {
-    if (m_.hud && m_.hud->play_sound) m_.hud->play_sound(name);
+    if (h_.hud().play_sound) h_.hud().play_sound(name);
 }
 
 bool HandFishing::_in_school() const {
     if (!school) return false;
-    const vec3 p = m_.player->position();
+    const vec3 p = h_.player()->position();
     return std::hypot(p.x - school->stand.x, p.z - school->stand.z) < SCHOOL_REACH;
 }
 
 std::vector<HandFishing::SchoolSpot> HandFishing::_school_spots() const {
-    const bool dock = m_.g.lvl("dock") > 0;
+    const bool dock = h_.game().lvl("dock") > 0;
     std::vector<SchoolSpot> out;
     for (const SchoolSpot& s : SCHOOL_SPOTS)
         if (s.need_dock == 0 || (s.need_dock > 0) == dock) out.push_back(s);
@@ -137,24 +132,20 @@ void HandFishing::start_cast() {
     fish_t = 0;
     if (meter) meter->close();
     const bool at_school = _in_school();
-    if (m_.g.stat("p_catches") == 0)
+    if (h_.game().stat("p_catches") == 0)
         fish_dur = FIRST_CAST;
     else
         fish_dur = at_school ? SCHOOL_CAST : SPOT_CAST;
-    bite_at = m_.g.rng.range(0.7, 1.6) * (at_school ? 0.6 : 1.0);
+    bite_at = h_.game().rng.range(0.7, 1.6) * (at_school ? 0.6 : 1.0);
 }
 
-void HandFishing::key_space(bool down) {
-    if (down && !space_held_) touch();
-    space_held_ = down;
+bool HandFishing::touch(glm::vec2) {
+    if (!fishing) return false;
+    tap_meter();
+    return true;
 }
 
-void HandFishing::touch() {
-    if (!fishing && m_.machine && m_.machine->touch()) return;
-    tap();
-}
-
-bool HandFishing::tap() {
+bool HandFishing::tap_meter() {
     if (!fishing || !meter || !meter->showing()) return false;
     const int q = quality_of(meter->needle, meter->center, meter->green, meter->gold);
     if (q > 0) {
@@ -163,7 +154,7 @@ bool HandFishing::tap() {
     }
     combo = 0;
     ++misses;
-    m_.hud->float_text(m_.player->position() + vec3(0, 2.8f, 0), m_.g.t("miss"),
+    h_.hud().float_text(h_.player()->position() + vec3(0, 2.8f, 0), h_.game().t("miss"),
                        qm::ui::Color::hex(0xFF8A80), 40);
     sfx("deny");
     start_cast();
@@ -171,24 +162,24 @@ bool HandFishing::tap() {
 }
 
 void HandFishing::step(double dt) {
-    Game& g = m_.g;
+    Game& g = h_.game();
     full_warn -= dt;
     update_school(dt);
     // The layer follows the canvas; its own size is only known after a layout pass.
-    if (meter) meter->place(m_.hud->canvas_w(), m_.hud->canvas_h());
+    if (meter) meter->place(h_.hud().canvas_w(), h_.hud().canvas_h());
 
-    const vec3 p = m_.player->position();
+    const vec3 p = h_.player()->position();
     const bool in_school = _in_school();
     const bool at_place = in_school || harbour::Z_SPOT.has(p.x, p.z);
     qm::Json& stack = cargo();
     const std::string kind = Transfer::kind_of(stack);
-    const bool can = at_place && !m_.player->moving && (kind.empty() || kind == "raw");
+    const bool can = at_place && !h_.player()->moving && (kind.empty() || kind == "raw");
     const int64_t cap = g.carry_cap();
 
     if (can && int64_t(stack.size()) >= cap) {
         fishing = false;
         if (full_warn <= 0) {
-            m_.hud->float_text(p + vec3(0, 2.6f, 0), g.t("full"), qm::ui::Color::hex(0xFFD7D2), 30);
+            h_.hud().float_text(p + vec3(0, 2.6f, 0), g.t("full"), qm::ui::Color::hex(0xFFD7D2), 30);
             full_warn = 3;
         }
     } else if (can) {
@@ -197,9 +188,9 @@ void HandFishing::step(double dt) {
             start_cast();
         }
         if (in_school)
-            m_.player->face = float(std::atan2(school->water.x - p.x, school->water.z - p.z));
+            h_.player()->face = float(std::atan2(school->water.x - p.x, school->water.z - p.z));
         else
-            m_.player->face = float(M_PI);
+            h_.player()->face = float(M_PI);
         fish_t += dt;
         if (fish_t >= bite_at && g.stat("p_catches") >= 1 && meter) {
             if (!meter->showing()) {
@@ -210,7 +201,7 @@ void HandFishing::step(double dt) {
                 qm::Json& hints = js::obj(g.s, "hints");
                 if (!hints.contains("meter")) {
                     hints["meter"] = 1;
-                    m_.hud->show_hint(
+                    h_.hud().show_hint(
                         g.L("🎣 İbre YEŞİLDEYKEN dokun! Altın bölge MÜKEMMEL: daha çok ve daha "
                             "nadir balık.",
                             "🎣 Tap while the arrow is GREEN! The gold zone is PERFECT: more and "
@@ -244,15 +235,15 @@ void HandFishing::step(double dt) {
             fish_ring->billboard->image = ring_textures()[size_t(k)];
         }
     }
-    m_.player->action_anim = fishing ? "interact-right" : "";
+    h_.player()->action_anim = fishing ? "interact-right" : "";
     const double to_spot = std::hypot(p.x - harbour::Z_SPOT.x, p.z - harbour::Z_SPOT.z);
-    m_.player->set_rod(fishing || to_spot < harbour::Z_SPOT.r + 0.6);
+    h_.player()->set_rod(fishing || to_spot < harbour::Z_SPOT.r + 0.6);
     flights.update(dt);
 }
 
 void HandFishing::land(int q) {
-    Game& g = m_.g;
-    const vec3 p = m_.player->position();
+    Game& g = h_.game();
+    const vec3 p = h_.player()->position();
     int n = g.stat("p_catches") < 3 ? 1 : g.net_count();
     double luck = 1;
     if (q > 0) {
@@ -262,12 +253,12 @@ void HandFishing::land(int q) {
         std::string text = g.t(q == 2 ? "perfect" : "good");
         if (combo >= 2) text += "  ×" + std::to_string(combo);
         if (q == 2)
-            m_.hud->float_text(p + vec3(0, 2.8f, 0), text, Hud::C_GOLD, 44);
+            h_.hud().float_text(p + vec3(0, 2.8f, 0), text, Hud::C_GOLD, 44);
         else
-            m_.hud->float_text(p + vec3(0, 2.8f, 0), text, qm::ui::Color::hex(0x7CF07C), 38);
+            h_.hud().float_text(p + vec3(0, 2.8f, 0), text, qm::ui::Color::hex(0x7CF07C), 38);
         g.buzz(q == 2 ? 30 : 15);
-        if (q == 2 && m_.world)
-            m_.world->burst(p + vec3(0, 1.6f, 0), {col(0xFFC83D), col(0xFFFFFF)}, 18);
+        if (q == 2 && h_.world())
+            h_.world()->burst(p + vec3(0, 1.6f, 0), {col(0xFFC83D), col(0xFFFFFF)}, 18);
     } else {
         combo = 0;
     }
@@ -282,46 +273,44 @@ void HandFishing::land(int q) {
     const int64_t cap = g.carry_cap();
     for (int i = 0; i < n; ++i) {
         if (int64_t(cargo().size()) >= cap) break;
-        _catch(*m_.player, i == 0);
-        if (m_.transfer) m_.transfer->own_catch = true;
-        g.add_stat("p_catches", 1);
-        // Counted first: the rod's outfits wait for the fourth catch by hand.
-        if (m_.meta) m_.meta->on_player_catch();
+        _catch(*h_.player(), i == 0);
     }
     g.luck_boost = 1.0;
     start_cast();
 }
 
 std::string HandFishing::_catch(Actor& who, bool jump, qm::Json* into) {
-    Game& g = m_.g;
+    Game& g = h_.game();
     const Game::CatchResult c = g.catch_fish();
-    const bool player = &who == m_.player.get();
-    // The aquarium hears of catches once it exists.
-    if (player)
+    const bool player = &who == h_.player();
+    if (player) {
         cargo().push_back(c.item);
-    else if (into)
+        // Counted before anyone hears of it: the rod's outfits wait for the fourth catch by hand.
+        g.add_stat("p_catches", 1);
+    } else if (into) {
         into->push_back(c.item);
-    if (c.new_species && m_.hud) m_.hud->toast(g.t("newSpecies", {g.fname(c.fish)}), "gold");
+    }
+    if (c.new_species) h_.hud().toast(g.t("newSpecies", {g.fname(c.fish)}), "gold");
     if (jump) fish_jump(who, c.item, c.fish);
 
     const vec3 at = who.position() + vec3(0, 1.8f, 0);
-    World* w = m_.world.get();
+    World* w = h_.world();
     if (!player && (c.variant == "golden" || c.variant == "rainbow")) {
         const bool gold = c.variant == "golden";
-        m_.hud->float_text(at, g.t(c.variant), qm::ui::Color::hex(gold ? 0xFFC83D : 0xFF5DCF), 40);
+        h_.hud().float_text(at, g.t(c.variant), qm::ui::Color::hex(gold ? 0xFFC83D : 0xFF5DCF), 40);
         if (w) w->burst(at, {col(0xFFC83D), col(0xFFE27A)}, 20);
         sfx("ting");
     } else if (c.variant == "shiny") {
-        m_.hud->float_text(at, g.t("shiny"), qm::ui::Color::hex(0xE8F6FF));
+        h_.hud().float_text(at, g.t("shiny"), qm::ui::Color::hex(0xE8F6FF));
         if (w) w->burst(at, {col(0xBFE8FF), col(0xE8F6FF)}, 16);
         sfx("ting");
     } else if (c.variant == "golden") {
-        m_.hud->show_banner(g.t("golden"), g.t("goldenSub"), Hud::C_GOLD);
+        h_.hud().show_banner(g.t("golden"), g.t("goldenSub"), Hud::C_GOLD);
         g.buzz(60);
         if (w) w->burst(at, {col(0xFFC83D), col(0xFFE27A), col(0xFFFFFF)}, 34);
         sfx("fanfare");
     } else if (c.variant == "rainbow") {
-        m_.hud->show_banner(g.t("rainbow"), g.t("rainbowSub"), qm::ui::Color::hex(0xFF5DCF));
+        h_.hud().show_banner(g.t("rainbow"), g.t("rainbowSub"), qm::ui::Color::hex(0xFF5DCF));
         g.buzz(120);
         if (w)
             w->burst(at,
@@ -333,30 +322,31 @@ std::string HandFishing::_catch(Actor& who, bool jump, qm::Json* into) {
     }
     if (player) weigh(c.fish, c.variant, who.position());
     // The festival's points join here once it exists.
+    h_.events.caught.emit(Caught{&who, player, c.item});
     return c.item;
 }
 
 void HandFishing::weigh(const std::string& fish, const std::string& variant, const vec3& pos) {
-    Game& g = m_.g;
+    Game& g = h_.game();
     const Records::Weighing wt = Records::weigh(g, fish, variant);
     const std::string kg = Records::fmt_kg(wt.kg);
     const vec3 at = pos + vec3(0, 1.8f + 0.6f, 0);
     qm::Json rewards = Records::catch_rewards(g, wt);
     if (wt.giant) {
-        m_.hud->show_banner("🐳 " + g.L("DEV BALIK!", "GIANT FISH!"), g.fname(fish) + "  ·  " + kg,
+        h_.hud().show_banner("🐳 " + g.L("DEV BALIK!", "GIANT FISH!"), g.fname(fish) + "  ·  " + kg,
                             qm::ui::Color::hex(0x7FD8FF));
         sfx("fanfare");
     } else if (wt.record) {
-        m_.hud->float_text(at, "🏆 " + g.L("Rekor!", "Record!") + " " + kg, Hud::C_GOLD, 40);
+        h_.hud().float_text(at, "🏆 " + g.L("Rekor!", "Record!") + " " + kg, Hud::C_GOLD, 40);
         sfx("ting");
     } else {
-        m_.hud->float_text(at, kg, qm::ui::Color::hex(0xE8F6FF), 30);
+        h_.hud().float_text(at, kg, qm::ui::Color::hex(0xE8F6FF), 30);
     }
     if (rewards.is_array() && !rewards.empty()) g.grant(rewards);
 }
 
 void HandFishing::fish_jump(Actor& who, const std::string& item, const std::string& fish) {
-    qm::Scene& sc = m_.scene;
+    qm::Scene& sc = h_.scene();
     const float yaw = who.yaw();
     const vec3 base = who.position();
     const vec3 start = base + vec3(2.8f * std::sin(yaw), -0.3f, 2.8f * std::cos(yaw));
@@ -372,19 +362,19 @@ void HandFishing::fish_jump(Actor& who, const std::string& item, const std::stri
     f.arc = 2.4;
     f.roll = 8.0;
     flights.add(std::move(f));
-    if (m_.world) m_.world->splash_ring({start.x, -0.3f, start.z});
+    if (h_.world()) h_.world()->splash_ring({start.x, -0.3f, start.z});
 }
 
 void HandFishing::spawn_school() {
-    Game& g = m_.g;
+    Game& g = h_.game();
     const std::vector<SchoolSpot> spots = _school_spots();
     if (spots.empty()) return;
     const SchoolSpot& s = spots[size_t(g.rng.index(int64_t(spots.size())))];
-    qm::Scene& sc = m_.scene;
+    qm::Scene& sc = h_.scene();
     School sch;
     sch.stand = s.stand;
     sch.water = s.water;
-    sch.until = m_.gt + SCHOOL_LIFE;
+    sch.until = h_.clock() + SCHOOL_LIFE;
 
     qm::Node* group = sc.create("School");
     group->set_position({float(s.water.x), -0.25f, float(s.water.z)});
@@ -433,31 +423,31 @@ void HandFishing::spawn_school() {
     school = std::move(sch);
     update_school(0);
 
-    m_.hud->toast(g.t("school"), "gold");
+    h_.hud().toast(g.t("school"), "gold");
     sfx("ting");
     g.buzz(30);
 }
 
 void HandFishing::end_school() {
     if (!school) return;
-    m_.scene.queue_free(school->group);
-    m_.scene.queue_free(school->ring);
+    h_.scene().queue_free(school->group);
+    h_.scene().queue_free(school->ring);
     school.reset();
 }
 
 void HandFishing::update_school(double dt) {
     if (!school) {
-        if (m_.g.stat("p_catches") < SCHOOL_AFTER || m_.cam_override) return;
+        if (h_.game().stat("p_catches") < SCHOOL_AFTER || h_.camera_steered()) return;
         school_next -= dt;
         if (school_next <= 0) spawn_school();
         return;
     }
-    const double left = std::max(0.0, school->until - m_.gt);
-    school->label.set_text(m_.g.t("schoolLbl") + "  " + std::to_string(int(std::ceil(left))));
+    const double left = std::max(0.0, school->until - h_.clock());
+    school->label.set_text(h_.game().t("schoolLbl") + "  " + std::to_string(int(std::ceil(left))));
     school->spin += 0.9 * dt;
-    if (qm::Node* sw = m_.scene.get(school->swirl)) sw->set_yaw(float(school->spin));
-    if (m_.gt > school->until) {
+    if (qm::Node* sw = h_.scene().get(school->swirl)) sw->set_yaw(float(school->spin));
+    if (h_.clock() > school->until) {
         end_school();
-        school_next = m_.g.rng.range(110.0, 170.0);
+        school_next = h_.game().rng.range(110.0, 170.0);
     }
 }

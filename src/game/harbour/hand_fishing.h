@@ -20,14 +20,15 @@
 #include "engine/render/image.h"
 #include "engine/ui/control.h"
 #include "game/harbour/flights.h"
-#include "game/harbour/layout.h"
+#include "game/host/controller.h"
+#include "game/state/layout.h"
 #include "game/view/label3d.h"
 
-class Main;
+class Harbour;
 class Actor;
 class FishMeter;
 
-class HandFishing {
+class HandFishing final : public Controller {
 public:
     static constexpr double FIRST_CAST = 3.0;
     static constexpr double SPOT_CAST = 8.0;
@@ -52,20 +53,21 @@ public:
         Label3D label;
     };
 
-    explicit HandFishing(Main& m);
-    ~HandFishing();
+    explicit HandFishing(Harbour& h);
+    ~HandFishing() override;
+    HandFishing(const HandFishing&) = delete;
+    HandFishing& operator=(const HandFishing&) = delete;
 
     // The fishing step, once per frame after the player's movement.
-    void step(double dt);
-    // The touch handler: the machine first (when not fishing), else a meter tap.
-    void touch();
-    // Space pressed or released; a held key's repeats are not taps.
-    void key_space(bool down);
+    void step(double dt) override;
+    // A touch while a cast runs is a tap on the meter (taken even while the meter waits to open:
+    // the player at the spot is fishing, not heating the machine).
+    bool touch(glm::vec2 px) override;
     // A tap on the meter; false when no meter shows.
-    bool tap();
+    bool tap_meter();
 
-    // One catch for `who`: the player's goes onto "cargo", anyone else's into `into`. Returns
-    // the item string.
+    // One catch for `who`: the player's goes onto "cargo" (and counts as a catch by hand),
+    // anyone else's into `into`; the harbour hears of it through `caught`. Returns the item.
     std::string _catch(Actor& who, bool jump = true, qm::Json* into = nullptr);
     bool _in_school() const;
     // The spots a school may use now (the pier extension changes them).
@@ -110,8 +112,6 @@ private:
     void update_school(double dt);
     void sfx(const char* name) const;
     qm::Json& cargo();
-    Main& m_;
-    int touch_conn_ = 0;
-    bool space_held_ = false;
+    Harbour& h_;
     qm::ui::Weak<qm::ui::Control> meter_ref_;
 };

@@ -12,13 +12,13 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "game/startup/sfx.h"
-#include "game/harbour/main.h"
+#include "game/harbour/harbour_scene.h"
 #include "game/state/game_state.h"
 #include "game/view/style.h"
 
 int run_harbour(Game& game, const HarbourLoopOptions& o) {
     bool automated = false;
-    for (const auto& [k, v] : o.args) automated = automated || Main::is_run_mode(k);
+    for (const auto& [k, v] : o.args) automated = automated || HarbourScene::is_run_mode(k);
 
     qm::PlatformConfig pc;
     pc.headless = o.headless;
@@ -53,10 +53,10 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
 
     qm::Scene scene;
     bool quit = false;
-    std::unique_ptr<Main> main;
+    std::unique_ptr<HarbourScene> main;
     auto build = [&](qm::Scene&) {
         main.reset();
-        MainConfig cfg;
+        HarbourConfig cfg;
         cfg.args = o.args;
         cfg.view_w = platform->width();
         cfg.view_h = platform->height();
@@ -67,7 +67,7 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
         cfg.safe_w = std::max(0, cfg.view_w - int(sa.left + sa.right));
         cfg.safe_h = std::max(0, cfg.view_h - int(sa.top + sa.bottom));
         cfg.quit = [&quit] { quit = true; };
-        main = std::make_unique<Main>(game, scene, cfg);
+        main = std::make_unique<HarbourScene>(game, scene, cfg);
     };
     scene.set_builder(build);
     build(scene);
@@ -100,7 +100,7 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
             have_shot = r.read_frame(shot);
         platform->present();
     }
-    main->_save();
+    main->save();
 
     int rc = 0;
     if (!o.screenshot.empty()) {

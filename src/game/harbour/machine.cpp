@@ -6,7 +6,7 @@
 
 #include "engine/mesh/builders.h"
 #include "engine/scene/scene.h"
-#include "game/harbour/main.h"
+#include "game/host/harbour.h"
 #include "game/harbour/transfer.h"
 #include "game/hud/hud.h"
 #include "game/state/game_state.h"
@@ -15,31 +15,38 @@
 
 namespace js = qm::js;
 
-Machine::Machine(Main& m) : m_(m) {
+Machine::Machine(Harbour& h) : h_(h) {
     // A thin flat band on the work circle: the player sees where tapping counts.
-    proc_ring = m.scene.create("ProcRing");
+    proc_ring = h.scene().create("ProcRing");
     proc_ring->set_position(
         {float(harbour::PROC_MACHINE.x), 0.05f, float(harbour::PROC_MACHINE.z)});
     const float r = float(harbour::PROC_REACH);
     proc_ring->set_mesh(qm::mesh::flat_ring(r - 0.08f, r, 64), qm::make_additive({1, 1, 1, 1}));
     proc_ring->mesh->cast_shadow = false;
     proc_ring->mark("no_toon");
-    if (m.world && m.world->machine) base_scale_ = m.world->machine->scale();
+    if (World* w = h.world()) {
+        lbl_proc = w->label3d("", {-5.85f, 2.9f, -0.6f}, 40);
+        if (w->machine) base_scale_ = w->machine->scale();
+    }
+}
+
+void Machine::start() {
+    xfer_ = h_.find<Transfer>();
 }
 
 bool Machine::manual() const {
-    return m_.g.lvl("autoProc") < 1;
+    return h_.game().lvl("autoProc") < 1;
 }
 
 bool Machine::player_at() const {
-    const qm::vec3 p = m_.player->position();
+    const qm::vec3 p = h_.player()->position();
     return std::hypot(p.x - harbour::PROC_MACHINE.x, p.z - harbour::PROC_MACHINE.z) <
            harbour::PROC_REACH;
 }
 
 bool Machine::busy() const {
-    const qm::Json& jobs = js::at(m_.g.s, "jobs");
-    const qm::Json& in = js::at(m_.g.s, "proc_in");
+    const qm::Json& jobs = js::at(h_.game().s, "jobs");
+    const qm::Json& in = js::at(h_.game().s, "proc_in");
     return (jobs.is_array() && !jobs.empty()) || (in.is_array() && !in.empty());
 }
 
@@ -48,26 +55,26 @@ double Machine::work_rate(bool manual, bool at, double bonus) {
     return at ? 1.5 + 0.5 * bonus : 1.0;
 }
 
-bool Machine::touch() {
+bool Machine::touch(glm::vec2) {
     if (!player_at() || !busy()) return false;
     proc_heat = std::min(HEAT_MAX, proc_heat + HEAT_PER_TOUCH);
-    if (m_.world) m_.world->puff({-5.85f, 2.3f, -0.6f}, qm::hex("FFE27A"), 0.35f);
-    if (m_.hud && m_.hud->play_sound) m_.hud->play_sound("click");
-    m_.g.buzz(15);
+    if (h_.world()) h_.world()->puff({-5.85f, 2.3f, -0.6f}, qm::hex("FFE27A"), 0.35f);
+    if (h_.hud().play_sound) h_.hud().play_sound("click");
+    h_.game().buzz(15);
     return true;
 }
 
 void Machine::step(double dt) {
-    qm::Json& s = m_.g.s;
-    const double d = m_.g.proc_dur_at(m_.g.lvl("procSpeed"));
+    qm::Json& s = h_.game().s;
+    const double d = h_.game().proc_dur_at(h_.game().lvl("procSpeed"));
     qm::Json& jobs = js::arr(s, "jobs");
     qm::Json& in = js::arr(s, "proc_in");
     qm::Json& out = js::arr(s, "proc_out");
 
     // Start runs while a slot, input and output room are all there.
-    int64_t room = m_.transfer ? m_.transfer->output_room() : 0;
-    const int64_t slots = m_.g.proc_slots();
-    const int64_t batch = std::max(1, m_.g.batch_size());
+    int64_t room = xfer_ ? xfer_->output_room() : 0;
+    const int64_t slots = h_.game().proc_slots();
+    const int64_t batch = std::max(1, h_.game().batch_size());
     while (int64_t(jobs.size()) < slots && !in.empty() && room > 0) {
         const int64_t k = std::min({batch, room, int64_t(in.size())});
         qm::Json items = qm::Json::array();
@@ -99,7 +106,7 @@ void Machine::step(double dt) {
                 out.push_back(std::move(item));
                 ++n;
             }
-        m_.g.add_stat("processed", n);
+        h_.game().add_stat("processed", n);
         jobs.erase(i);
     }
     running = !jobs.empty() && rate > 0;
@@ -108,30 +115,30 @@ void Machine::step(double dt) {
 
 void Machine::visuals() {
     const bool man = manual(), at = player_at(), has_work = busy();
-    const qm::Json& in = js::at(m_.g.s, "proc_in");
+    const qm::Json& in = js::at(h_.game().s, "proc_in");
     const bool input = in.is_array() && !in.empty();
     std::string text;
     const char* outline;
     if (man && !at && has_work) {
-        text = m_.g.t("procManual");
+        text = h_.game().t("procManual");
         outline = "E07B12";
     } else if (running) {
         text = bonus > 0.2 ? "⚡ " : "⚙ ";
         const int cells = std::clamp(int(std::floor(progress * 10)), 0, 10);
         for (int i = 0; i < 10; ++i) text += i < cells ? "▰" : "▱";
-        if (bonus <= 0.2 && at) text += "\n👆 " + m_.g.t("tapFaster");
+        if (bonus <= 0.2 && at) text += "\n👆 " + h_.game().t("tapFaster");
         outline = "23804A";
     } else if (input) {
-        text = m_.g.t("blocked");
+        text = h_.game().t("blocked");
         outline = "E5483D";
     } else {
-        text = m_.g.t("waiting");
+        text = h_.game().t("waiting");
         outline = "C98F00";
     }
-    m_.lbl_proc.set_text(text);
-    m_.lbl_proc.set_outline_color(qm::hex(outline));
+    lbl_proc.set_text(text);
+    lbl_proc.set_outline_color(qm::hex(outline));
 
-    const double wave = 0.5 + 0.5 * std::sin(3 * m_.gt);
+    const double wave = 0.5 + 0.5 * std::sin(3 * h_.clock());
     qm::Color c;
     if (at)
         c = {0.55f, 1.6f, 0.75f, float(0.55 + 0.2 * wave)};
@@ -141,9 +148,9 @@ void Machine::visuals() {
         c = {1.4f, 1.4f, 1.4f, float(0.12 + 0.12 * wave)};
     proc_ring->modulate = c;
 
-    if (qm::Node* mach = m_.world ? m_.world->machine : nullptr) {
+    if (qm::Node* mach = h_.world() ? h_.world()->machine : nullptr) {
         if (running) {
-            const double ms = m_.scene.time() * 1000.0;
+            const double ms = h_.scene().time() * 1000.0;
             const float w = float(0.035 * std::sin(0.018 * ms));
             mach->set_scale(base_scale_ * qm::vec3(1 - w / 2, 1 + w, 1 - w / 2));
         } else {

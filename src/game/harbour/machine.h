@@ -11,22 +11,26 @@
 
 #include "engine/scene/math.h"
 #include "engine/scene/node.h"
+#include "game/host/controller.h"
+#include "game/view/label3d.h"
 
-class Main;
+class Harbour;
+class Transfer;
 
-class Machine {
+class Machine final : public Controller {
 public:
     static constexpr double HEAT_PER_TOUCH = 0.35;
     static constexpr double HEAT_MAX = 2.0;
     static constexpr double COOL_PER_SEC = 0.8;
 
-    explicit Machine(Main& m);
+    explicit Machine(Harbour& h);
 
+    void start() override;
     // The machine step, once per frame after the transfers.
-    void step(double dt);
-    // A touch from a player who is not fishing: taken (true) while the player is at the machine
-    // and it holds runs or input.
-    bool touch();
+    void step(double dt) override;
+    // A touch heats the machine: taken (true) while the player is at the machine and it holds
+    // runs or input.
+    bool touch(glm::vec2 px) override;
 
     bool manual() const;     // autoProc below 1
     bool player_at() const;  // within PROC_REACH of PROC_MACHINE
@@ -41,9 +45,11 @@ public:
     bool running = false;
     double bonus = 0;
     qm::Node* proc_ring = nullptr;
+    Label3D lbl_proc;  // the status over the machine
 
 private:
     void visuals();
-    Main& m_;
+    Harbour& h_;
+    const Transfer* xfer_ = nullptr;
     qm::vec3 base_scale_{1.0f};
 };

@@ -9,7 +9,7 @@
 #include "engine/platform/input.h"
 #include "engine/scene/scene.h"
 #include "game/harbour/belts.h"
-#include "game/harbour/main.h"
+#include "game/host/harbour.h"
 #include "game/harbour/workers.h"
 #include "game/hud/hud.h"
 #include "game/state/data.h"
@@ -78,15 +78,15 @@ bool starts_with(std::string_view s, std::string_view p) {
 
 }  // namespace
 
-Stations::Stations(Main& m) : m_(m) {
+Stations::Stations(Harbour& h) : h_(h) {
     for (const Data::Station& st : Data::STATIONS()) {
         Marker mk;
         mk.id = std::string(st.id);
         mk.icon = std::string(st.icon);
         mk.pos = {float(st.x), 0, float(st.z)};
-        mk.node = m_.scene.create("Station_" + mk.id);
+        mk.node = h_.scene().create("Station_" + mk.id);
         mk.node->set_position(mk.pos);
-        mk.ring = m_.scene.create("Ring", mk.node);
+        mk.ring = h_.scene().create("Ring", mk.node);
         static qm::MeshRef ring = qm::mesh::flat_ring(RING_IN, RING_OUT, 48);
         mk.mat = qm::make_translucent(RING_COLD, true);
         mk.mat->color.a = 0.2f;
@@ -96,8 +96,8 @@ Stations::Stations(Main& m) : m_(m) {
         mk.ring->mark("no_toon");
         // The pier's planks stand higher than the ground.
         mk.ring->set_position({0, st.z < -4.5 ? 0.17f : 0.04f, 0});
-        mk.label = Label3D(m_.scene, mk.node, {0, LABEL_Y, 0}, 56, "StationLabel");
-        mk.badge = m_.scene.create("Badge", mk.node);
+        mk.label = Label3D(h_.scene(), mk.node, {0, LABEL_Y, 0}, 56, "StationLabel");
+        mk.badge = h_.scene().create("Badge", mk.node);
         mk.badge->set_billboard(badge_image(), 0.009f);
         mk.badge->set_position({0, BADGE_Y, 0});
         mk.badge->mark("no_toon");
@@ -108,16 +108,20 @@ Stations::Stations(Main& m) : m_(m) {
 }
 
 Stations::~Stations() {
-    if (m_.hud) {
-        if (conn_action_ >= 0) m_.hud->action_pressed.disconnect(conn_action_);
-        if (conn_upgrade_ >= 0) m_.hud->upgrade_pressed.disconnect(conn_upgrade_);
-    }
+    h_.hud().action_pressed.disconnect(conn_action_);
+    h_.hud().upgrade_pressed.disconnect(conn_upgrade_);
+    h_.events.input.disconnect(conn_input_);
+    h_.events.changed.disconnect(conn_changed_);
 }
 
-void Stations::connect() {
-    conn_action_ = m_.hud->action_pressed.connect([this] { on_action(); });
+void Stations::start() {
+    conn_action_ = h_.hud().action_pressed.connect([this] { on_action(); });
     conn_upgrade_ =
-        m_.hud->upgrade_pressed.connect([this](const std::string& id) { on_upgrade_pressed(id); });
+        h_.hud().upgrade_pressed.connect([this](const std::string& id) { on_upgrade_pressed(id); });
+    conn_input_ = h_.events.input.connect([this](const qm::InputEvent& e) { input(e); });
+    conn_changed_ = h_.events.changed.connect([this] { _refresh_stations(); });
+    // 13. The markers as the record stands once every part of the harbour is in place.
+    _refresh_stations();
 }
 
 const Stations::Marker* Stations::marker(std::string_view id) const {
@@ -131,11 +135,11 @@ double Stations::hold_wait(int n) {
 }
 
 void Stations::sfx(const char* name) const {
-    if (m_.hud && m_.hud->play_sound) m_.hud->play_sound(name);
+    if (h_.hud().play_sound) h_.hud().play_sound(name);
 }
 
 std::string Stations::fmt_left(double sec) const {
-    return m_.g.fmt_dur(std::ceil(std::max(0.0, sec)));
+    return h_.game().fmt_dur(std::ceil(std::max(0.0, sec)));
 }
 
 // ---- summary and markers -----------------------------------------------------------------------
@@ -144,18 +148,18 @@ Stations::Info Stations::_station_info(std::string_view id) const {
     Info info;
     for (const Data::Upgrade& u : Data::upgrades()) {
         if (u.station != id) continue;
-        const std::string st = m_.g.upgrade_state(u.id);
+        const std::string st = h_.game().upgrade_state(u.id);
         if (st == "locked" || st == "max") continue;
         ++info.open;
         if (st == "afford") ++info.afford;
-        const int64_t c = m_.g.upgrade_cost(u.id);
+        const int64_t c = h_.game().upgrade_cost(u.id);
         if (info.cheapest < 0 || c < info.cheapest) info.cheapest = c;
     }
     return info;
 }
 
 void Stations::_refresh_stations() {
-    Game& g = m_.g;
+    Game& g = h_.game();
     const Json& builds = js::at(g.s, "builds");
     for (Marker& mk : markers) {
         const Info info = _station_info(mk.id);
@@ -174,12 +178,12 @@ void Stations::_refresh_stations() {
         mk.label.set_text(mk.icon + " " + g.t("st_" + mk.id) + "\n" + sub);
         mk.label.set_outline_color(mk.hot ? OUTLINE_HOT : OUTLINE_COLD);
     }
-    const std::string& open = m_.hud->panel_open;
+    const std::string& open = h_.hud().panel_open;
     if (starts_with(open, "st:")) _fill_station_panel(open.substr(3));
 }
 
 void Stations::animate(double) {
-    const double gt = m_.gt;
+    const double gt = h_.clock();
     for (Marker& mk : markers) {
         if (!mk.node->visible) continue;
         const double x = mk.pos.x;
@@ -195,8 +199,8 @@ void Stations::animate(double) {
     }
 }
 
-void Stations::step(double dt) {
-    Game& g = m_.g;
+void Stations::_step_markers(double dt) {
+    Game& g = h_.game();
     // 1. The wallet changed: prices may have become affordable.
     const int64_t coins = js::i64(g.s, "coins", 0);
     if (coins != _last_coins) {
@@ -205,7 +209,7 @@ void Stations::step(double dt) {
     }
     // 2. Sales move the lock bars of an open station panel; a held row is left alone so the
     // rows do not jump under the finger.
-    const std::string& open = m_.hud->panel_open;
+    const std::string& open = h_.hud().panel_open;
     if (starts_with(open, "st:") && hold_id.empty()) {
         _panel_refresh_t -= dt;
         const int64_t sold = g.stat("sold");
@@ -219,8 +223,8 @@ void Stations::step(double dt) {
     animate(dt);
     // 4. The station the player stands on.
     active_station.clear();
-    if (m_.player) {
-        const vec3 p = m_.player->position();
+    if (h_.player()) {
+        const vec3 p = h_.player()->position();
         double best = NEAR;
         for (const Marker& mk : markers) {
             if (!mk.node->visible) continue;
@@ -236,9 +240,9 @@ void Stations::step(double dt) {
 }
 
 void Stations::update_card() {
-    Hud& hud = *m_.hud;
+    Hud& hud = h_.hud();
     if (!hud.panel_open.empty()) return;
-    Game& g = m_.g;
+    Game& g = h_.game();
     if (!active_station.empty()) {
         const Marker* mk = marker(active_station);
         const Info info = _station_info(active_station);
@@ -274,15 +278,15 @@ void Stations::on_action() {
 void Stations::_open_station(const std::string& id) {
     const Data::Station& st = Data::station(id);
     if (!st.valid()) return;
-    m_.hud->open_panel("st:" + id, std::string(st.icon) + " " + m_.g.t("st_" + id));
+    h_.hud().open_panel("st:" + id, std::string(st.icon) + " " + h_.game().t("st_" + id));
     _fill_station_panel(id);
 }
 
 void Stations::_fill_station_panel(const std::string& id) {
     // A panel named "st:" + something that is no station belongs to someone else: leave it.
     if (!Data::station(id).valid()) return;
-    Game& g = m_.g;
-    Hud& hud = *m_.hud;
+    Game& g = h_.game();
+    Hud& hud = h_.hud();
     ++panel_refills;
     const float scroll = hud.list_scroll();
     hud.clear_list();
@@ -331,7 +335,7 @@ void Stations::_fill_station_panel(const std::string& id) {
 }
 
 void Stations::on_upgrade_pressed(const std::string& id) {
-    if (m_.g.upgrade_state(id) == "building") {
+    if (h_.game().upgrade_state(id) == "building") {
         _build_panel(id);
         return;
     }
@@ -359,7 +363,7 @@ void Stations::hold_step(double dt) {
     // The finger that started the hold must still be down on an open station panel: a release
     // the HUD saw, a closed panel or a lost focus all end it, so a lost release can never keep
     // buying.
-    if (!m_.hud->upgrade_held() || !starts_with(m_.hud->panel_open, "st:")) {
+    if (!h_.hud().upgrade_held() || !starts_with(h_.hud().panel_open, "st:")) {
         end_hold();
         return;
     }
@@ -374,13 +378,13 @@ void Stations::hold_step(double dt) {
 // ---- purchase ----------------------------------------------------------------------------------
 
 bool Stations::_buy(const std::string& id) {
-    Game& g = m_.g;
+    Game& g = h_.game();
     const std::string before = g.upgrade_state(id);
     const int64_t cost = g.upgrade_cost(id);
     if (!g.try_buy(id)) {
         if (before == "poor") {
             const int64_t short_by = std::max<int64_t>(0, cost - js::i64(g.s, "coins", 0));
-            m_.hud->toast(g.t("need", {g.money(double(short_by))}), "bad");
+            h_.hud().toast(g.t("need", {g.money(double(short_by))}), "bad");
             sfx("deny");
         }
         return false;
@@ -388,17 +392,17 @@ bool Stations::_buy(const std::string& id) {
     sfx("buy");
     g.buzz(20);
     const Data::Upgrade& u = Data::upgrade(id);
-    if (m_.world)
+    if (h_.world())
         if (const Marker* mk = marker(u.station))
-            m_.world->burst(
+            h_.world()->burst(
                 mk->pos + vec3(0, 1.0f, 0),
                 {qm::hex("FFC83D"), qm::hex("4CC94F"), qm::hex("FF5DCF"), qm::hex("37C3FF")}, 24);
     const Json& b = js::at(js::at(g.s, "builds"), u.station);
     if (b.is_object() && js::str(b, "id", "") == id) {
-        m_.hud->toast(fill(g.L("🔨 %s başladı · %s sonra hazır", "🔨 %s started · ready in %s"),
+        h_.hud().toast(fill(g.L("🔨 %s başladı · %s sonra hazır", "🔨 %s started · ready in %s"),
                            {g.upgrade_title(id), fmt_left(g.build_left(u.station))}));
         _refresh_stations();
-        m_._save();
+        h_.save();
     } else {
         _on_upgraded(id);
     }
@@ -411,18 +415,18 @@ void Stations::_update_builds(double dt) {
     _build_t += dt;
     if (_build_t < BUILD_EVERY) return;
     _build_t = 0;
-    Game& g = m_.g;
+    Game& g = h_.game();
     for (const std::string& id : g.finish_builds()) {
-        if (festival_add) festival_add(2);
+        h_.events.festival.emit(2);
         _on_upgraded(id);
-        m_.hud->toast(fill(g.L("✅ %s hazır!", "✅ %s is ready!"), {g.upgrade_title(id)}), "gold");
+        h_.hud().toast(fill(g.L("✅ %s hazır!", "✅ %s is ready!"), {g.upgrade_title(id)}), "gold");
         sfx("ting");
     }
     if (g.builders_busy() > 0 && hold_id.empty()) _refresh_stations();
 }
 
 void Stations::_build_panel(const std::string& id) {
-    Game& g = m_.g;
+    Game& g = h_.game();
     const std::string station(Data::upgrade(id).station);
     const Json& b = js::at(js::at(g.s, "builds"), station);
     const double left = g.build_left(station);
@@ -431,7 +435,7 @@ void Stations::_build_panel(const std::string& id) {
         _open_station(station);
         return;
     }
-    Hud& hud = *m_.hud;
+    Hud& hud = h_.hud();
     const std::string title = g.upgrade_title(id);
     hud.open_panel("build", "🔨 " + title);
     hud.clear_list();
@@ -466,7 +470,7 @@ void Stations::_build_panel(const std::string& id) {
 }
 
 void Stations::_finish_now(const std::string& id) {
-    Game& g = m_.g;
+    Game& g = h_.game();
     const std::string station(Data::upgrade(id).station);
     const Json& b = js::at(js::at(g.s, "builds"), station);
     // Priced and checked now, not when the panel was drawn: a build that has ended meanwhile
@@ -479,20 +483,20 @@ void Stations::_finish_now(const std::string& id) {
     const int64_t cost = g.build_skip_cost(station);
     const int64_t pearls = js::i64(g.s, "pearls", 0);
     if (pearls < cost) {
-        m_.hud->toast(g.t("notEnoughPearls"), "bad");
+        h_.hud().toast(g.t("notEnoughPearls"), "bad");
         sfx("deny");
         return;
     }
     g.s["pearls"] = pearls - cost;
     for (const std::string& done : g.finish_builds(station)) {
         _on_upgraded(done);
-        m_.hud->toast(fill(g.L("✅ %s hazır!", "✅ %s is ready!"), {g.upgrade_title(done)}), "gold");
+        h_.hud().toast(fill(g.L("✅ %s hazır!", "✅ %s is ready!"), {g.upgrade_title(done)}), "gold");
     }
     if (g.build_left(station) <= 0) _open_station(station);
 }
 
 void Stations::_use_card(const std::string& id, int minutes) {
-    Game& g = m_.g;
+    Game& g = h_.game();
     const std::string station(Data::upgrade(id).station);
     Json& builds = js::obj(g.s, "builds");
     if (!js::at(builds, station).is_object() || js::str(builds[station], "id", "") != id ||
@@ -519,55 +523,21 @@ void Stations::_use_card(const std::string& id, int minutes) {
 // ---- effects -----------------------------------------------------------------------------------
 
 void Stations::_on_upgraded(const std::string& id) {
-    Game& g = m_.g;
-    Hud& hud = *m_.hud;
-    const int lv = g.lvl(id);
-    auto hire = [&](const char* role) {
-        if (!m_.crew) return;
-        Json rec{{"role", role}, {"cargo", Json::array()}};
-        if (std::string_view(role) == "fisher") rec["slot"] = std::max(0, g.lvl("fisher") - 1);
-        m_.crew->_spawn_worker(std::move(rec), true);
-    };
-    if (id == "fisher") {
-        hire("fisher");
-    } else if (id == "rawCarrier") {
-        hire("raw");
-    } else if (id == "packCarrier") {
-        hire("pack");
-    } else if (id == "collector") {
-        hire("collector");
-    } else if (id == "light") {
-        const std::vector<std::string> feats = g.open_features();
-        std::string sub;
-        for (const std::string& f : feats) {
-            if (!sub.empty()) sub += " ";
-            sub += std::string(Data::feature_icon(f)) + " " + g.t("f_" + f);
-        }
-        if (sub.empty()) sub = g.t("d_light");
-        hud.show_banner(g.t("lightUp", {g.light_level()}), sub, Hud::Color::hex(0xFFE27A));
-        for (const std::string& f : feats) hud.toast(g.t("newFeature", {g.t("f_" + f)}), "gold");
-        hud.layout_side(feats);
-        if (m_.world) m_.world->build_growth(g.light_level());
-        sfx("fanfare");
-        g.buzz(60);
-    } else if (id == "dock") {
-        if (m_.dock_ext) m_.dock_ext->show();
-        hud.toast(g.t("u_dock") + " ✓", "gold");
-    } else if (id == "belt") {
-        if (lv == 1) hud.show_banner(g.t("u_belt"), g.t("d_belt"));
-    } else if (id == "rawBelt" || id == "packBelt") {
-        if (lv == 1) {
-            const bool raw = id == "rawBelt";
-            if (m_.crew)
-                m_.crew->_retire(js::arr(g.s, raw ? "crate" : "proc_out"), raw ? "raw" : "pack");
-            hud.show_banner(g.upgrade_title(id), g.t("beltBuilt"));
-        }
-    }
+    Game& g = h_.game();
+    Hud& hud = h_.hud();
+    // Each part of the harbour answers its own upgrades (hires, belts, the pier, the
+    // lighthouse); then the harbour as a whole.
+    h_.events.upgraded.emit(id, g.lvl(id));
     if (g.is_automated() && !js::boolean(g.s, "auto_shown", false)) {
         g.s["auto_shown"] = true;
         hud.show_banner(g.t("automation"), g.t("automationSub"));
     }
-    if (m_.belts) m_.belts->_ensure_belts();
     _refresh_stations();
-    m_._save();
+    h_.save();
+}
+
+void Stations::step(double dt) {
+    _step_markers(dt);
+    _update_builds(dt);
+    hold_step(dt);
 }

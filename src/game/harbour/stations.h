@@ -3,9 +3,9 @@
 // the catalogue while it has an open upgrade; standing on one shows the action card, whose
 // button opens the station's panel of upgrade rows. A tap buys one level and holding keeps
 // buying faster; a purchase either applies at once or starts a real-time build, finished by
-// time, speed-up cards or pearls. When a level takes effect the harbour reacts
-// (_on_upgraded): workers walk in, the pier grows, belts appear, carriers retire, the
-// lighthouse opens features.
+// time, speed-up cards or pearls. When a level takes effect the harbour hears of it through the
+// `upgraded` event (workers walk in, the pier grows, belts appear, carriers retire, the
+// lighthouse opens features) and the game is saved.
 //
 // Every price, state and build time is a rule of Game; this unit only shows them, asks
 // Game.try_buy and reacts. Money paid for a skip is priced at the moment of the press, so a
@@ -18,14 +18,15 @@
 
 #include "engine/render/material.h"
 #include "engine/scene/node.h"
+#include "game/host/controller.h"
 #include "game/view/label3d.h"
 
-class Main;
+class Harbour;
 namespace qm {
 struct InputEvent;
 }
 
-class Stations {
+class Stations final : public Controller {
 public:
     static constexpr double NEAR = 1.4;  // the card shows strictly closer than this
     static constexpr double BUILD_EVERY = 0.5;
@@ -54,13 +55,13 @@ public:
         int64_t cheapest = -1;  // -1 when nothing is open
     };
 
-    explicit Stations(Main& m);
+    explicit Stations(Harbour& h);
     ~Stations();
     Stations(const Stations&) = delete;
     Stations& operator=(const Stations&) = delete;
 
-    // Connects the HUD's card and upgrade-row events.
-    void connect();
+    // Connects the HUD's card and upgrade-row events and the release of a hold.
+    void start() override;
 
     Info _station_info(std::string_view id) const;
     void _refresh_stations();
@@ -72,9 +73,9 @@ public:
     void _build_panel(const std::string& id);
     void _on_upgraded(const std::string& id);
 
-    // The station step (markers, card), then the build step, then the hold step: once per frame
-    // each, after the belts.
-    void step(double dt);
+    // The station step (markers, card), then the build step, then the hold step, after the
+    // belts.
+    void step(double dt) override;
     void hold_step(double dt);
 
     // HUD events.
@@ -105,8 +106,6 @@ public:
     int panel_refills = 0;  // station-panel fills (tests)
 
     // ---- what other parts provide -------------------------------------------------------------
-    // Festival points for a deed (the festival); unset: none.
-    std::function<void(int)> festival_add;
     // The town's plot near the player for the card: icon, name, locked text ("" when open),
     // price left; unset or returning false: none near. The press tries the purchase.
     struct PlotCard {
@@ -117,12 +116,13 @@ public:
     std::function<void()> buy_plot;
 
 private:
+    void _step_markers(double dt);
     void animate(double dt);
     void update_card();
     void sfx(const char* name) const;
     std::string fmt_left(double sec) const;
 
-    Main& m_;
-    int conn_action_ = -1, conn_upgrade_ = -1;
+    Harbour& h_;
+    int conn_action_ = -1, conn_upgrade_ = -1, conn_input_ = -1, conn_changed_ = -1;
     bool card_shown_ = false;
 };

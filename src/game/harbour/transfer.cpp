@@ -4,22 +4,42 @@
 #include <algorithm>
 
 #include "engine/scene/scene.h"
-#include "game/harbour/machine.h"
-#include "game/harbour/main.h"
+#include "game/harbour/belts.h"
+#include "game/harbour/stores.h"
+#include "game/host/harbour.h"
 #include "game/hud/hud.h"
 #include "game/state/game_state.h"
 #include "game/view/actor.h"
 
 namespace js = qm::js;
 
-namespace {
 using qm::js::len;
-int64_t hook(const std::function<int64_t()>& f) {
-    return f ? std::max<int64_t>(0, f()) : 0;
-}
-}  // namespace
 
-Transfer::Transfer(Main& m) : m_(m) {}
+Transfer::Transfer(Harbour& h) : h_(h) {}
+
+Transfer::~Transfer() {
+    h_.events.caught.disconnect(caught_conn_);
+}
+
+void Transfer::start() {
+    belts_ = h_.find<Belts>();
+    stores_ = h_.find<Stores>();
+    caught_conn_ = h_.events.caught.connect([this](const Caught& c) {
+        if (c.player) own_catch = true;
+    });
+}
+
+int64_t Transfer::raw_belt_items() const {
+    return belts_ ? Belts::_transit(belts_->raw_belt.get()) : 0;
+}
+
+int64_t Transfer::pack_belt_items() const {
+    return belts_ ? Belts::_transit(belts_->pack_belt.get()) : 0;
+}
+
+int64_t Transfer::fish_belt_items() const {
+    return belts_ ? Belts::_transit(belts_->fish_belt.get()) : 0;
+}
 
 std::string Transfer::kind_of(const qm::Json& stack) {
     if (!stack.is_array() || stack.empty() || !stack[0].is_string()) return "";
@@ -28,25 +48,25 @@ std::string Transfer::kind_of(const qm::Json& stack) {
 }
 
 int64_t Transfer::input_space() const {
-    return int64_t(m_.g.proc_cap()) - len(js::at(m_.g.s, "proc_in")) - res_proc_in -
-           hook(raw_belt_items);
+    return int64_t(h_.game().proc_cap()) - len(js::at(h_.game().s, "proc_in")) - res_proc_in -
+           raw_belt_items();
 }
 
 int64_t Transfer::shelf_space() const {
-    return int64_t(m_.g.shelf_cap()) - len(js::at(m_.g.s, "shelf")) - res_shelf -
-           hook(pack_belt_items);
+    return int64_t(h_.game().shelf_cap()) - len(js::at(h_.game().s, "shelf")) - res_shelf -
+           pack_belt_items();
 }
 
 int64_t Transfer::output_room() const {
     int64_t in_runs = 0;
-    const qm::Json& jobs = js::at(m_.g.s, "jobs");
+    const qm::Json& jobs = js::at(h_.game().s, "jobs");
     if (jobs.is_array())
         for (const qm::Json& run : jobs) in_runs += len(js::at(run, "items"));
-    return int64_t(m_.g.proc_cap()) - len(js::at(m_.g.s, "proc_out")) - in_runs;
+    return int64_t(h_.game().proc_cap()) - len(js::at(h_.game().s, "proc_out")) - in_runs;
 }
 
 int64_t Transfer::crate_room() const {
-    return int64_t(m_.g.crate_cap()) - len(js::at(m_.g.s, "crate")) - hook(fish_belt_items);
+    return int64_t(h_.game().crate_cap()) - len(js::at(h_.game().s, "crate")) - fish_belt_items();
 }
 
 void Transfer::reserve_input(int64_t k) {
@@ -64,35 +84,37 @@ void Transfer::release_shelf(int64_t k) {
 
 int Transfer::step_size() const {
     // Rounded up, and a basket of 0 or less from a damaged save still moves one at a time.
-    const int cap = m_.g.carry_cap();
+    const int cap = h_.game().carry_cap();
     return std::max(1, cap > 0 ? (cap + 9) / 10 : 1);
 }
 
 double Transfer::now_ms() const {
     // The scene object's clock runs on across reloads, as the app's uptime would.
-    return m_.scene.time() * 1000.0;
+    return h_.scene().time() * 1000.0;
 }
 
 void Transfer::sfx(const char* name) const {
-    if (m_.hud && m_.hud->play_sound) m_.hud->play_sound(name);
+    if (h_.hud().play_sound) h_.hud().play_sound(name);
 }
 
 void Transfer::step(double dt) {
     using namespace harbour;
     last_rule = 0;
     xfer_t -= dt;
-    const qm::vec3 p = m_.player->position();
+    const qm::vec3 p = h_.player()->position();
     // The till is emptied every frame while the player stands in its zone, whatever the pace.
-    if (Z_REGISTER.has(p.x, p.z) && js::num(m_.g.s, "register", 0.0) > 0) m_._collect_register(p);
+    if (Z_REGISTER.has(p.x, p.z) && js::num(h_.game().s, "register", 0.0) > 0) {
+        if (stores_) stores_->_collect_register();
+    }
     if (xfer_t > 0) return;
 
     const int64_t n_step = step_size();
-    qm::Json& cargo = js::arr(m_.g.s, "cargo");
+    qm::Json& cargo = js::arr(h_.game().s, "cargo");
     if (cargo.empty()) own_catch = false;
     const bool in_crate = Z_CRATE.has(p.x, p.z);
     if (!in_crate) crate_lock = false;
     const std::string kind = kind_of(cargo);
-    const int64_t cap = m_.g.carry_cap();
+    const int64_t cap = h_.game().carry_cap();
     const int64_t room = cap - len(cargo);  // negative when overloaded: takes nothing
 
     auto done = [&](int rule, const char* sound) {
@@ -103,14 +125,14 @@ void Transfer::step(double dt) {
 
     // 1. Drop at the crate: the player's own catch, or anything once the machine cannot take it.
     if (in_crate && kind == "raw" && (own_catch || input_space() <= 0)) {
-        Main::_move(cargo, js::arr(m_.g.s, "crate"), int(n_step));
+        Stores::_move(cargo, js::arr(h_.game().s, "crate"), int(n_step));
         if (cargo.empty()) crate_lock = true;
         return done(1, "drop");
     }
     // 2. Take from the crate.
-    qm::Json& crate = js::arr(m_.g.s, "crate");
+    qm::Json& crate = js::arr(h_.game().s, "crate");
     if (in_crate && !crate_lock && (kind.empty() || kind == "raw") && room > 0 && !crate.empty()) {
-        Main::_move(crate, cargo, int(std::min(n_step, room)));
+        Stores::_move(crate, cargo, int(std::min(n_step, room)));
         return done(2, "pick");
     }
     // 3. Feed the machine.
@@ -118,21 +140,21 @@ void Transfer::step(double dt) {
         const int64_t space = input_space();
         if (space > 0) {
             const int n =
-                Main::_move(cargo, js::arr(m_.g.s, "proc_in"), int(std::min(n_step, space)));
-            m_.g.add_stat("drops", n);
+                Stores::_move(cargo, js::arr(h_.game().s, "proc_in"), int(std::min(n_step, space)));
+            h_.game().add_stat("drops", n);
             return done(3, "drop");
         }
         if (now_ms() >= jam_hint_ms) {
             jam_hint_ms = now_ms() + JAM_HINT_EVERY_MS;
-            if (m_.hud) m_.hud->toast(m_.g.t("procFull"), "bad");
+            h_.hud().toast(h_.game().t("procFull"), "bad");
         }
         return;
     }
     // 4. Take packs from the output table.
-    qm::Json& out = js::arr(m_.g.s, "proc_out");
+    qm::Json& out = js::arr(h_.game().s, "proc_out");
     if (Z_PROC_OUT.has(p.x, p.z) && (kind.empty() || kind == "pack") && room > 0 && !out.empty()) {
-        const int n = Main::_move(out, cargo, int(std::min(n_step, room)));
-        m_.g.add_stat("picks", n);
+        const int n = Stores::_move(out, cargo, int(std::min(n_step, room)));
+        h_.game().add_stat("picks", n);
         return done(4, "pick");
     }
     // 5. Stock the shelf.
@@ -140,8 +162,8 @@ void Transfer::step(double dt) {
         const int64_t space = shelf_space();
         if (space > 0) {
             const int n =
-                Main::_move(cargo, js::arr(m_.g.s, "shelf"), int(std::min(n_step, space)));
-            m_.g.add_stat("shelf_drops", n);
+                Stores::_move(cargo, js::arr(h_.game().s, "shelf"), int(std::min(n_step, space)));
+            h_.game().add_stat("shelf_drops", n);
             return done(5, "drop");
         }
     }

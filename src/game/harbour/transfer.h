@@ -12,22 +12,28 @@
 // the crate, a restart delivers loads without reservation, a capacity can fall), and a negative
 // space must read as "no space", never wrap round to a huge count.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/core/json.h"
+#include "game/host/controller.h"
 
-class Main;
+class Harbour;
+class Belts;
+class Stores;
 
-class Transfer {
+class Transfer final : public Controller {
 public:
     static constexpr double STEP_EVERY = 0.09;         // seconds between the player's moves
     static constexpr double JAM_HINT_EVERY_MS = 6000;  // the full-input toast, at most this often
 
-    explicit Transfer(Main& m);
+    explicit Transfer(Harbour& h);
+    ~Transfer() override;
 
+    // Finds the belts (their riding items count against the stores' space) and listens for the
+    // player's own catches.
+    void start() override;
     // The player's transfer step, once per frame after fishing.
-    void step(double dt);
+    void step(double dt) override;
 
     // ---- free space (may be negative) ---------------------------------------------------------
     // proc_cap − proc_in − res_proc_in − fish on the raw-fish belt.
@@ -47,11 +53,6 @@ public:
     void reserve_shelf(int64_t k);
     void release_shelf(int64_t k);
 
-    // Items on the belts that count against a store's space; set by the belts (0 without).
-    std::function<int64_t()> raw_belt_items;   // toward proc_in
-    std::function<int64_t()> pack_belt_items;  // toward shelf
-    std::function<int64_t()> fish_belt_items;  // toward crate
-
     // The step size of the player's moves: max(1, ⌈carry_cap / 10⌉).
     int step_size() const;
     // The first field of the first item of `stack` ("" when empty): raw, pack or can.
@@ -70,5 +71,12 @@ public:
 private:
     double now_ms() const;
     void sfx(const char* name) const;
-    Main& m_;
+    // Items on the belts toward proc_in, the shelf and the crate (0 without belts).
+    int64_t raw_belt_items() const;
+    int64_t pack_belt_items() const;
+    int64_t fish_belt_items() const;
+    Harbour& h_;
+    const Belts* belts_ = nullptr;
+    Stores* stores_ = nullptr;
+    int caught_conn_ = -1;
 };

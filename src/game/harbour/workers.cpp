@@ -7,8 +7,11 @@
 #include "engine/scene/scene.h"
 #include "game/harbour/belts.h"
 #include "game/harbour/conveyor.h"
-#include "game/harbour/layout.h"
+#include "game/harbour/hand_fishing.h"
+#include "game/harbour/stores.h"
 #include "game/harbour/transfer.h"
+#include "game/host/harbour.h"
+#include "game/state/layout.h"
 #include "game/hud/hud.h"
 #include "game/state/game_state.h"
 #include "game/view/actor.h"
@@ -59,19 +62,63 @@ double Workers::speed_factor(int level) {
     return 1.0 + 0.05 * (std::clamp(level, 1, WORKER_MAX_LV) - 1);
 }
 
-Workers::Workers(Main& m) : m_(m) {}
+Workers::Workers(Harbour& h) : h_(h) {}
+
+Workers::~Workers() {
+    h_.events.upgraded.disconnect(conn_);
+}
+
+void Workers::start() {
+    fishing_ = h_.find<HandFishing>();
+    xfer = h_.find<Transfer>();
+    belts_ = h_.find<Belts>();
+    stores_ = h_.find<Stores>();
+    // 10. The saved workers at their posts (carriers replaced by an owned belt stay retired).
+    restore();
+    conn_ = h_.events.upgraded.connect(
+        [this](const std::string& id, int level) { on_upgraded(id, level); });
+}
+
+void Workers::write_record(Json& state) {
+    if (!workers_restored) return;
+    Json list = Json::array();
+    for (const WorkerEntry& w : workers) list.push_back(w.d);
+    state["workers"] = std::move(list);
+}
+
+void Workers::on_upgraded(const std::string& id, int level) {
+    Game& g = h_.game();
+    auto hire = [&](const char* role) {
+        Json rec{{"role", role}, {"cargo", Json::array()}};
+        if (std::string_view(role) == "fisher") rec["slot"] = std::max(0, g.lvl("fisher") - 1);
+        _spawn_worker(std::move(rec), true);
+    };
+    if (id == "fisher") {
+        hire("fisher");
+    } else if (id == "rawCarrier") {
+        hire("raw");
+    } else if (id == "packCarrier") {
+        hire("pack");
+    } else if (id == "collector") {
+        hire("collector");
+    } else if ((id == "rawBelt" || id == "packBelt") && level == 1) {
+        // The belt takes over the carriers' walk: they leave and put their load back.
+        const bool raw = id == "rawBelt";
+        _retire(js::arr(g.s, raw ? "crate" : "proc_out"), raw ? "raw" : "pack");
+    }
+}
 
 int Workers::count(std::string_view role) const {
     int n = 0;
-    for (const Main::WorkerEntry& w : m_.workers)
+    for (const WorkerEntry& w : workers)
         if (js::str(w.d, "role", "") == role) ++n;
     return n;
 }
 
 void Workers::restore() {
-    const Json saved = js::at(m_.g.s, "workers");
+    const Json saved = js::at(h_.game().s, "workers");
     if (saved.is_array()) {
-        const bool raw_belt = m_.g.lvl("rawBelt") > 0, pack_belt = m_.g.lvl("packBelt") > 0;
+        const bool raw_belt = h_.game().lvl("rawBelt") > 0, pack_belt = h_.game().lvl("packBelt") > 0;
         for (const Json& rec : saved) {
             const std::string role = js::str(rec, "role", "");
             // A record the game cannot place would stand nowhere and never work: it is dropped.
@@ -80,11 +127,11 @@ void Workers::restore() {
             _spawn_worker(rec, false);
         }
     }
-    m_.workers_restored = true;
+    workers_restored = true;
 }
 
-Main::WorkerEntry& Workers::_spawn_worker(Json record, bool fresh) {
-    Game& g = m_.g;
+Workers::WorkerEntry& Workers::_spawn_worker(Json record, bool fresh) {
+    Game& g = h_.game();
     if (!record.is_object()) record = Json::object();
     std::string role = js::str(record, "role", "");
     if (role_letter(role).empty()) role = "fisher";
@@ -107,9 +154,9 @@ Main::WorkerEntry& Workers::_spawn_worker(Json record, bool fresh) {
     record["lv"] = std::clamp(js::num_int(record, "lv", 1), 1, WORKER_MAX_LV);
     record["xp"] = std::max(0, js::num_int(record, "xp", 0));
 
-    Main::WorkerEntry w;
+    WorkerEntry w;
     w.d = std::move(record);
-    w.actor = std::make_unique<Actor>(m_.scene);
+    w.actor = std::make_unique<Actor>(h_.scene());
     Actor& a = *w.actor;
     a.setup(role_letter(role));
     harbour::Point at{};
@@ -126,8 +173,8 @@ Main::WorkerEntry& Workers::_spawn_worker(Json record, bool fresh) {
         at = harbour::REG_POST;
     }
     a.set_position({float(at.x), 0, float(at.z)});
-    if (fresh && m_.world)
-        m_.world->burst({float(at.x), 1.0f, float(at.z)}, {qm::hex("FFFFFF"), qm::hex("FFC83D")},
+    if (fresh && h_.world())
+        h_.world()->burst({float(at.x), 1.0f, float(at.z)}, {qm::hex("FFFFFF"), qm::hex("FFC83D")},
                         16);
     if (role == "fisher") {
         w.state = "to_slot";
@@ -139,38 +186,38 @@ Main::WorkerEntry& Workers::_spawn_worker(Json record, bool fresh) {
     } else {
         w.state = "to_src";
     }
-    w.tag = Label3D(m_.scene, a.node, {0, float(TAG_HEIGHT), 0}, 30, "NameTag");
+    w.tag = Label3D(h_.scene(), a.node, {0, float(TAG_HEIGHT), 0}, 30, "NameTag");
     w.tag.outline_alpha = 0.8f;
     w.tag.set_alpha(0.0f);
     w.tag.set_visible(false);
     write_tag(w);
-    m_.workers.push_back(std::move(w));
-    return m_.workers.back();
+    workers.push_back(std::move(w));
+    return workers.back();
 }
 
-void Workers::write_tag(Main::WorkerEntry& w) {
-    w.tag.set_text(js::str(w.d, "nm", "") + " · " + m_.g.t("lvShort", {js::num_int(w.d, "lv", 1)}));
+void Workers::write_tag(WorkerEntry& w) {
+    w.tag.set_text(js::str(w.d, "nm", "") + " · " + h_.game().t("lvShort", {js::num_int(w.d, "lv", 1)}));
 }
 
-void Workers::fade_tag(Main::WorkerEntry& w, double dt) {
-    if (!m_.player) return;
-    const qm::vec3 p = m_.player->position(), q = w.actor->position();
+void Workers::fade_tag(WorkerEntry& w, double dt) {
+    if (!h_.player()) return;
+    const qm::vec3 p = h_.player()->position(), q = w.actor->position();
     const double d = std::hypot(double(p.x - q.x), double(p.z - q.z));
     w.tag.set_alpha(
         float(harbour::approach_alpha(w.tag.alpha(), harbour::worker_tag_alpha(d), dt)));
     w.tag.set_visible(w.tag.alpha() > 0.001f);
 }
 
-void Workers::_worker_xp(Main::WorkerEntry& w) {
+void Workers::_worker_xp(WorkerEntry& w) {
     int lv = std::clamp(js::num_int(w.d, "lv", 1), 1, WORKER_MAX_LV);
     if (lv < WORKER_MAX_LV) {
         int xp = std::max(0, js::num_int(w.d, "xp", 0)) + 1;
         if (xp >= xp_need(lv)) {
             xp = 0;
             ++lv;
-            w.actor->say("⬆ " + m_.g.t("lvShort", {lv}), GREEN_TEXT);
-            if (m_.world)
-                m_.world->puff(w.actor->position() + qm::vec3(0, 1.6f, 0), GREEN_TEXT, 0.5f);
+            w.actor->say("⬆ " + h_.game().t("lvShort", {lv}), GREEN_TEXT);
+            if (h_.world())
+                h_.world()->puff(w.actor->position() + qm::vec3(0, 1.6f, 0), GREEN_TEXT, 0.5f);
         }
         w.d["xp"] = xp;
         w.d["lv"] = lv;
@@ -180,14 +227,14 @@ void Workers::_worker_xp(Main::WorkerEntry& w) {
 
 int64_t Workers::crate_room() const {
     if (xfer) return xfer->crate_room();
-    return int64_t(m_.g.crate_cap()) - len(js::at(m_.g.s, "crate")) -
-           (m_.belts ? Belts::_transit(m_.belts->fish_belt.get()) : 0);
+    return int64_t(h_.game().crate_cap()) - len(js::at(h_.game().s, "crate")) -
+           (belts_ ? Belts::_transit(belts_->fish_belt.get()) : 0);
 }
 
 int64_t Workers::dest_space(bool raw) const {
     if (xfer) return raw ? xfer->input_space() : xfer->shelf_space();
-    return raw ? int64_t(m_.g.proc_cap()) - len(js::at(m_.g.s, "proc_in"))
-               : int64_t(m_.g.shelf_cap()) - len(js::at(m_.g.s, "shelf"));
+    return raw ? int64_t(h_.game().proc_cap()) - len(js::at(h_.game().s, "proc_in"))
+               : int64_t(h_.game().shelf_cap()) - len(js::at(h_.game().s, "shelf"));
 }
 
 void Workers::reserve(bool raw, int64_t k) {
@@ -201,17 +248,17 @@ void Workers::release(bool raw, int64_t k) {
 }
 
 void Workers::sfx(const char* name) const {
-    if (m_.hud && m_.hud->play_sound) m_.hud->play_sound(name);
+    if (h_.hud().play_sound) h_.hud().play_sound(name);
 }
 
 Actor* Workers::_cashier() {
-    for (Main::WorkerEntry& w : m_.workers)
+    for (WorkerEntry& w : workers)
         if (w.state == "wait" && js::str(w.d, "role", "") == "collector") return w.actor.get();
     return nullptr;
 }
 
 void Workers::hand_pose(Actor& collector, double face) {
-    for (Main::WorkerEntry& w : m_.workers)
+    for (WorkerEntry& w : workers)
         if (w.actor.get() == &collector) {
             w.hand_t = HAND_POSE;
             w.hand_face = face;
@@ -219,7 +266,7 @@ void Workers::hand_pose(Actor& collector, double face) {
 }
 
 void Workers::step(double dt) {
-    for (Main::WorkerEntry& w : m_.workers) {
+    for (WorkerEntry& w : workers) {
         const std::string role = js::str(w.d, "role", "");
         if (role == "fisher")
             fisher(w, dt);
@@ -236,26 +283,26 @@ void Workers::step(double dt) {
     }
 }
 
-void Workers::fisher(Main::WorkerEntry& w, double dt) {
-    Game& g = m_.g;
+void Workers::fisher(WorkerEntry& w, double dt) {
+    Game& g = h_.game();
     Actor& a = *w.actor;
     const int slot = fisher_slot(w.d);
     const harbour::FisherSlot& s = harbour::FSLOTS[size_t(slot)];
     const double sf = speed_factor(js::num_int(w.d, "lv", 1));
-    const bool belt = m_.belts && m_.belts->fish_belt;
+    const bool belt = belts_ && belts_->fish_belt;
     Json& cargo = js::arr(w.d, "cargo");
     const int net = std::max(1, g.net_count());
     const int64_t bag = 3 * int64_t(net);
     auto catch_into = [&](Json& into, bool jump) {
-        if (this->catch_into)
-            this->catch_into(a, jump, into);
+        if (fishing_)
+            fishing_->_catch(a, jump, &into);
         else
             into.push_back(g.catch_fish().item);
     };
 
     // 1. A belt built while the bag was on its way: the load rides instead.
     if (belt && (w.state == "to_crate" || w.state == "drop")) {
-        Main::_move(cargo, js::arr(g.s, "belt_q"), int(cargo.size()));
+        Stores::_move(cargo, js::arr(g.s, "belt_q"), int(cargo.size()));
         w.state = "to_slot";
     }
 
@@ -286,7 +333,7 @@ void Workers::fisher(Main::WorkerEntry& w, double dt) {
                     _worker_xp(w);
                 }
                 // Fish from before the belt existed join the queue too: nothing is stranded.
-                Main::_move(cargo, q, int(cargo.size()));
+                Stores::_move(cargo, q, int(cargo.size()));
             } else {
                 for (int i = 0; i < net && len(cargo) < bag; ++i) catch_into(cargo, i == 0);
             }
@@ -321,7 +368,7 @@ void Workers::fisher(Main::WorkerEntry& w, double dt) {
             // bag of 6 drops 2, 2, 2 rather than 2, 2, 1, 1 as a third of what is left would.
             const int64_t portion = std::max<int64_t>(1, (bag + 2) / 3);
             const int k = int(std::min({portion, room, len(cargo)}));
-            Main::_move(cargo, js::arr(g.s, "crate"), k);
+            Stores::_move(cargo, js::arr(g.s, "crate"), k);
             w.t = FISHER_DROP_EVERY;
             sfx("drop");
             room -= k;
@@ -335,8 +382,8 @@ void Workers::fisher(Main::WorkerEntry& w, double dt) {
     w.state = "to_slot";
 }
 
-void Workers::carrier(Main::WorkerEntry& w, double dt, bool raw) {
-    Game& g = m_.g;
+void Workers::carrier(WorkerEntry& w, double dt, bool raw) {
+    Game& g = h_.game();
     Actor& a = *w.actor;
     a.action_anim.clear();
     const double sf = speed_factor(js::num_int(w.d, "lv", 1));
@@ -362,7 +409,7 @@ void Workers::carrier(Main::WorkerEntry& w, double dt, bool raw) {
         if (!src.empty() && space > 0) {
             const int64_t k = std::min({int64_t(g.carrier_load()), len(src), space});
             if (k > 0) {
-                Main::_move(src, cargo, int(k));
+                Stores::_move(src, cargo, int(k));
                 w.res = k;
                 reserve(raw, k);
                 w.state = "to_dst";
@@ -386,7 +433,7 @@ void Workers::carrier(Main::WorkerEntry& w, double dt, bool raw) {
         if (w.t <= 0 && !cargo.empty() && len(dst) < limit) {
             const int64_t portion = std::max<int64_t>(1, (int64_t(g.carrier_load()) + 5) / 6);
             const int k = int(std::min({portion, len(cargo), limit - len(dst)}));
-            const int moved = Main::_move(cargo, dst, k);
+            const int moved = Stores::_move(cargo, dst, k);
             const int64_t rel = std::min<int64_t>(moved, w.res);
             w.res -= rel;
             release(raw, rel);
@@ -404,7 +451,7 @@ void Workers::carrier(Main::WorkerEntry& w, double dt, bool raw) {
     w.state = "to_src";
 }
 
-void Workers::collector(Main::WorkerEntry& w, double dt) {
+void Workers::collector(WorkerEntry& w, double dt) {
     Actor& a = *w.actor;
     if (w.state != "wait") {
         a.action_anim.clear();
@@ -424,8 +471,8 @@ void Workers::collector(Main::WorkerEntry& w, double dt) {
         a.face = 0;
     }
     w.t -= dt;
-    if (w.t <= 0 && js::num(m_.g.s, "register", 0.0) > 0) {
-        m_._collect_register(a.position());
+    if (w.t <= 0 && js::num(h_.game().s, "register", 0.0) > 0) {
+        if (stores_) stores_->_collect_register();
         _worker_xp(w);
         w.t = COLLECT_EVERY;
     }
@@ -433,17 +480,17 @@ void Workers::collector(Main::WorkerEntry& w, double dt) {
 
 void Workers::_retire(Json& back_to, std::string_view role) {
     const bool raw = role == "raw";
-    for (size_t i = m_.workers.size(); i-- > 0;) {
-        Main::WorkerEntry& w = m_.workers[i];
+    for (size_t i = workers.size(); i-- > 0;) {
+        WorkerEntry& w = workers[i];
         if (js::str(w.d, "role", "") != role) continue;
         Json& cargo = js::arr(w.d, "cargo");
-        Main::_move(cargo, back_to, int(cargo.size()));
+        Stores::_move(cargo, back_to, int(cargo.size()));
         release(raw, w.res);
         w.res = 0;
         const qm::vec3 p = w.actor->position();
-        if (m_.world)
-            m_.world->burst(p + qm::vec3(0, 1.0f, 0), {qm::hex("FFFFFF"), qm::hex("FFC83D")}, 14);
+        if (h_.world())
+            h_.world()->burst(p + qm::vec3(0, 1.0f, 0), {qm::hex("FFFFFF"), qm::hex("FFC83D")}, 14);
         w.actor->remove();
-        m_.workers.erase(m_.workers.begin() + std::ptrdiff_t(i));
+        workers.erase(workers.begin() + std::ptrdiff_t(i));
     }
 }

@@ -4,9 +4,9 @@
 // take fish from the crate to the machine's input table, pack carriers packs from the output
 // table to the shelf; the cash collector empties the till and hands packs to customers.
 //
-// The live entries are the harbour's `workers` list (Main::WorkerEntry): each holds its record
-// `d` (role, slot, cargo, name, level, experience), which _save writes back, and the scene-only
-// state of its machine. Carriers reserve the destination space of what they carry through the
+// The live entries are `workers`: each holds its record `d` (role, slot, cargo, name, level,
+// experience) and the scene-only state of its machine. They are the one live copy of the
+// record's "workers": write_record puts them back before every save, so the two never drift. Carriers reserve the destination space of what they carry through the
 // transfer step's reservations, so a filler that comes between pick-up and drop never takes the
 // room a carrier is walking toward.
 #include <array>
@@ -14,15 +14,22 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/core/json.h"
-#include "game/harbour/main.h"
+#include "game/host/controller.h"
+#include "game/view/label3d.h"
 
 class Actor;
+class Belts;
+class HandFishing;
+class Harbour;
+class Stores;
 class Transfer;
 
-class Workers {
+class Workers final : public Controller {
 public:
     static constexpr int WORKER_MAX_LV = 10;
     static constexpr double FISHER_WALK = 3.8;
@@ -48,19 +55,42 @@ public:
     // Experience a level-`level` worker needs for the next level.
     static int xp_need(int level) { return 15 * level; }
 
-    explicit Workers(Main& m);
+    // A live worker: its record `d` and the scene-only values of its state machine, which
+    // restart at every start of the scene.
+    struct WorkerEntry {
+        qm::Json d;
+        std::unique_ptr<Actor> actor;
+        std::string state;
+        double t = 0;       // countdown between drop portions or collections
+        int64_t res = 0;    // items this carrier has reserved at its destination
+        double ft = 0;      // a fisher's fishing progress, seconds
+        Label3D tag;        // the name tag
+        double hand_t = 0;  // seconds of the collector's hand-over pose left
+        double hand_face = 0;
+    };
+
+    explicit Workers(Harbour& h);
+    ~Workers() override;
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    // Finds fishing, the transfers and the belts, restores the saved workers and listens for
+    // the hires and the belts that replace carriers.
+    void start() override;
+    // One frame of every worker's state machine, after the customers.
+    void step(double dt) override;
+    // The live workers into the record's "workers" (once they were restored).
+    void write_record(qm::Json& state) override;
 
     // Start-up: the saved records come back at their posts; carriers whose belt is owned are
     // not restored, records of an unknown role are dropped.
     void restore();
     // Puts a worker into the harbour: a fresh hire walks in from the door.
-    Main::WorkerEntry& _spawn_worker(qm::Json record, bool fresh);
-    // One frame of every worker's state machine, after the customers.
-    void step(double dt);
+    WorkerEntry& _spawn_worker(qm::Json record, bool fresh);
     // Every worker of a carrier role leaves; its load goes back to `back_to` and its reservation
     // is released.
     void _retire(qm::Json& back_to, std::string_view role);
-    void _worker_xp(Main::WorkerEntry& w);
+    void _worker_xp(WorkerEntry& w);
     // The first cash collector waiting at its post (the customers hand packs through it).
     Actor* _cashier();
     // The collector's hand-over pose toward `face` for 0.7 s.
@@ -68,26 +98,34 @@ public:
 
     int count(std::string_view role) const;
 
-    // ---- what other parts provide -------------------------------------------------------------
-    // One catch for a fisher into `into` (hand fishing's _catch); unset: the catch roll alone.
-    std::function<void(Actor& who, bool jump, qm::Json& into)> catch_into;
+    std::vector<WorkerEntry> workers;
+    // True once the saved workers have been recreated; until then write_record leaves "workers"
+    // as it was, so a save during start-up can never wipe the hired staff.
+    bool workers_restored = false;
+
     // A storm holds the fishers at their slots (sea events); unset: never.
     std::function<bool()> storm_halts;
-    // The transfer step's spaces and reservations; unset: the stores' plain limits and no
-    // reservations.
-    Transfer* xfer = nullptr;
 
 private:
-    void fisher(Main::WorkerEntry& w, double dt);
-    void carrier(Main::WorkerEntry& w, double dt, bool raw);
-    void collector(Main::WorkerEntry& w, double dt);
-    void write_tag(Main::WorkerEntry& w);
-    void fade_tag(Main::WorkerEntry& w, double dt);
+    void fisher(WorkerEntry& w, double dt);
+    void carrier(WorkerEntry& w, double dt, bool raw);
+    void collector(WorkerEntry& w, double dt);
+    void write_tag(WorkerEntry& w);
+    void fade_tag(WorkerEntry& w, double dt);
     int64_t crate_room() const;
     int64_t dest_space(bool raw) const;
     void reserve(bool raw, int64_t k);
     void release(bool raw, int64_t k);
     void sfx(const char* name) const;
 
-    Main& m_;
+    void on_upgraded(const std::string& id, int level);
+
+    Harbour& h_;
+    // Hand fishing's catch for the fishers; the transfer step's spaces and reservations (without
+    // it: the stores' plain limits and no reservations); the fishing belt.
+    HandFishing* fishing_ = nullptr;
+    Transfer* xfer = nullptr;
+    const Belts* belts_ = nullptr;
+    Stores* stores_ = nullptr;
+    int conn_ = -1;
 };

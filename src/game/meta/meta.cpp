@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/scene/scene.h"
-#include "game/harbour/layout.h"
 #include "game/hud/hud.h"
 #include "game/meta/meta_text.h"
 #include "game/meta/world_map.h"
@@ -14,43 +13,41 @@
 #include "game/state/data.h"
 #include "game/state/data_regions.h"
 #include "game/state/game_state.h"
+#include "game/view/actor.h"
 #include "game/view/costume_models.h"
+#include "game/view/world.h"
 
 using qm::Json;
 namespace js = qm::js;
 
 const std::array<std::string_view, 5> Meta::REGION_ICONS = {"🏝", "🌊", "🐋", "🧊", "🐠"};
 
-namespace {
+Meta::Meta(Harbour& harbour) : h(harbour), g(harbour.game()), hud(harbour.hud()) {}
 
-// The till's tap point: above its drawer, where the coins pile up.
-constexpr double TILL_Y = 1.4, TILL_Z = 0.6;
-constexpr double TILL_TAP_PX = 130.0;
-
-}  // namespace
-
-Meta::Meta(MetaOwner& o) : owner(o), g(o.game()), hud(o.hud()) {
+void Meta::start() {
     // Costume pieces are built on the head by the catalogue's 3D builders. A character dressed
     // before they were installed holds its outfit without pieces, and dressing it again in the
     // same outfit changes nothing: it is dressed from an empty outfit first.
     if (Costumes::install_builder()) {
         const Json wear = js::at(g.s, "wear");
         g.s["wear"] = Json{{"hat", ""}, {"face", ""}};
-        owner.dress_player();
+        h.dress_player();
         g.s["wear"] = wear.is_object() ? wear : Json{{"hat", ""}, {"face", ""}};
-        owner.dress_player();
+        h.dress_player();
     }
     subs_[0] = hud.meta_action.connect(
         [this](const std::string& what, const Json& arg) { on_action(what, arg); });
-    subs_[1] = hud.tapped.connect([this](glm::vec2 p) { on_tap(p); });
+    subs_[1] = h.events.caught.connect([this](const Caught& c) {
+        if (c.player) on_player_catch();
+    });
 }
 
 Meta::~Meta() {
     hud.meta_action.disconnect(subs_[0]);
-    hud.tapped.disconnect(subs_[1]);
+    h.events.caught.disconnect(subs_[1]);
     // The map calls back into this controller; it must not outlive it.
     if (WorldMap* m = map()) m->queue_free();
-    qm::Scene& sc = owner.scene();
+    qm::Scene& sc = h.scene();
     for (const Gift& gift : gifts_)
         if (qm::Node* n = sc.get(gift.node)) sc.queue_free(n);
     for (const Dying& d : dying_)
@@ -64,7 +61,7 @@ WorldMap* Meta::map() const {
 
 // ---- frame --------------------------------------------------------------------------------------
 
-void Meta::update(double dt) {
+void Meta::step(double dt) {
     if (!(dt > 0.0) || !std::isfinite(dt)) dt = 0.0;
     g.tick_free();
     g.refresh_missions();
@@ -86,14 +83,7 @@ void Meta::_refresh_ui() {
     hud.update_chests(_slot_info());
     hud.update_missions_badge(g.missions_claimable());
     _check_voyage();
-    const bool pill = g.has_feat("missions") || js::i64(g.s, "rebirths", 0) > 0;
-    const std::string line = owner.event_line();
-    if (pill && !line.empty()) {
-        hud.set_event((owner.festival_claimable() ? "🎁 " : "") + line);
-        hud.set_event_visible(true);
-    } else {
-        hud.set_event_visible(false);
-    }
+    // The event pill is the festival's: it shows and fills it once the week has an event.
 }
 
 void Meta::_update_idle(double dt) {
@@ -127,7 +117,7 @@ void Meta::_update_rush(double dt) {
 
 void Meta::_check_voyage() {
     const Json v = g.voyage();
-    if (v.empty() || owner.camera_steered()) return;
+    if (v.empty() || h.camera_steered()) return;
     const int got = std::max(0, js::num_int(v, "got", 0));
     if (got >= static_cast<int>(Data::VOYAGE_STEPS.size())) return;
     const double step = Data::VOYAGE_STEPS[static_cast<size_t>(got)];
@@ -149,7 +139,7 @@ void Meta::_check_voyage() {
         {std::to_string(pearls), std::to_string(boost / 60)});
     hud.show_banner("🧭 " + title, sub);
     _sound("fanfare");
-    owner.save();
+    h.save();
 }
 
 // ---- the side bar
@@ -177,9 +167,9 @@ void Meta::on_action(const std::string& what, const Json& arg) {
         fill_wardrobe();
     } else if (what == "wear") {
         _wear(arg.is_string() ? arg.get<std::string>() : std::string());
-    } else if (owner.has_screen(what)) {
+    } else if (h.has_screen(what)) {
         // The festival, the aquarium, the jobs board, the letters and the hall of fame.
-        owner.open_screen(what);
+        h.open_screen(what);
     }
 }
 
@@ -198,7 +188,7 @@ void Meta::_wear(const std::string& id) {
         wear[slot] = id;
         _sound("buy");
     }
-    owner.dress_player();
+    h.dress_player();
     fill_wardrobe();
 }
 
@@ -213,8 +203,8 @@ bool Meta::_spend(int64_t cost) {
 }
 
 void Meta::_after_rewards() {
-    owner.dress_player();
-    owner.refresh_stations();
+    h.dress_player();
+    h.events.changed.emit();
 }
 
 void Meta::on_player_catch() {
@@ -229,25 +219,32 @@ void Meta::on_player_catch() {
 
 // ---- taps on open ground ----------------------------------------------------------------------
 
-void Meta::on_tap(glm::vec2 p) {
-    if (travelling) return;
-    if (owner.tap_sea_event(p)) return;
+bool Meta::tap(glm::vec2 p) {
+    // A voyage under way takes every tap until the harbour is rebuilt.
+    if (travelling) return true;
     for (size_t k = gifts_.size(); k-- > 0;) {
         glm::vec2 s;
-        if (!owner.to_screen(gifts_[k].pos + qm::vec3(0, 0.6f, 0), s)) continue;
+        if (!h.to_screen(gifts_[k].pos + qm::vec3(0, 0.6f, 0), s)) continue;
         if (glm::length(s - p) <= GIFT_TAP_PX) {
             _collect_gift(k);
-            return;
+            return true;
         }
     }
-    if (owner.tap_guard(p)) return;
-    if (owner.tap_town(p)) return;
-    if (js::num(g.s, "register", 0.0) > 0.0) {
-        const qm::vec3 till{float(harbour::Z_REGISTER.x), float(TILL_Y), float(TILL_Z)};
-        glm::vec2 s;
-        if (owner.to_screen(till, s) && glm::length(s - p) <= TILL_TAP_PX)
-            owner.collect_register(till);
-    }
+    return false;
+}
+
+bool Meta::back() {
+    return close_map();
+}
+
+glm::vec2 Meta::_player_ground() const {
+    const Actor* p = h.player();
+    const qm::vec3 at = p ? p->position() : qm::vec3(0.0f);
+    return {at.x, at.z};
+}
+
+void Meta::_burst(const qm::vec3& at, const std::vector<qm::Color>& colors, int count) {
+    if (World* w = h.world()) w->burst(at, colors, count);
 }
 
 // ---- harbours and travel
@@ -295,11 +292,11 @@ bool Meta::_travel(const std::string& rid) {
     travelling = true;
     hud.close_panel();
     if (WorldMap* m = map()) m->close();
-    owner.save();
+    h.save();
     g.switch_region(rid);
     g.s["arrived"] = rid;
     g.save_game();
-    owner.reload_scene();
+    h.reload();
     return true;
 }
 

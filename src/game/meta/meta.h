@@ -1,6 +1,6 @@
 #pragma once
-// Meta: the meta layer inside the harbour scene. Created by the harbour scene with itself as
-// owner, it answers the side bar and taps on open ground, advances the meta timers every frame
+// Meta: the meta layer inside the harbour scene. A controller of the harbour, it answers the side
+// bar and taps on the floating gifts, advances the meta timers every frame
 // (free chest, missions, lab, the other harbours' income, sales chests, the market rush, gifts
 // floating in the sea), keeps the chest bar and badges current five times a second, opens
 // chests through the reward reveal, and owns the six screens and the world map.
@@ -24,12 +24,12 @@
 #include "engine/render/image.h"
 #include "engine/scene/node.h"
 #include "game/hud/hud_model.h"
-#include "game/meta/meta_owner.h"
+#include "game/host/harbour.h"
 #include "game/view/label3d.h"
 
 class WorldMap;
 
-class Meta {
+class Meta final : public Controller {
 public:
     static constexpr double GIFT_LIFE = 30.0;
     static constexpr double GIFT_FIRST = 18.0;
@@ -45,15 +45,21 @@ public:
     // The map's picture of each harbour, in the order of the harbour table.
     static const std::array<std::string_view, 5> REGION_ICONS;
 
-    explicit Meta(MetaOwner& owner);
-    ~Meta();
+    explicit Meta(Harbour& harbour);
+    ~Meta() override;
     Meta(const Meta&) = delete;
     Meta& operator=(const Meta&) = delete;
 
     // ---- frame and input ------------------------------------------------------------------
-    void update(double dt);
+    // Re-dresses the character (the costume pieces' builder) and subscribes to the side bar and
+    // the player's catches.
+    void start() override;
+    void step(double dt) override;
+    // A tap on a floating gift collects it.
+    bool tap(glm::vec2 p) override;
+    // Closes an open map.
+    bool back() override;
     void on_action(const std::string& what, const qm::Json& arg = qm::Json());
-    void on_tap(glm::vec2 p);
     void on_player_catch();
 
     // ---- chests and rewards (meta_chests.cpp) ----------------------------------------------
@@ -119,7 +125,7 @@ public:
     WorldMap* map() const;
     size_t reveals_waiting() const { return reveal_queue_.size(); }
 
-    MetaOwner& owner;
+    Harbour& h;
     Game& g;
     Hud& hud;
 
@@ -144,6 +150,8 @@ private:
     void _bottle(size_t gift_index, const qm::vec3& at);
     void _coin_reward(int64_t coins, const qm::vec3& at);
     void _show_next_reveal();
+    glm::vec2 _player_ground() const;
+    void _burst(const qm::vec3& at, const std::vector<qm::Color>& colors, int count);
     void _sound(const std::string& name) const;
     void _bad(const std::string& text) const;
 

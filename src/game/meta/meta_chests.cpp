@@ -149,11 +149,12 @@ void Meta::_open_chest(std::string_view kind) {
     const Data::ChestKind& c = Data::chest(kind);
     if (!c.valid()) return;
     g.add_stat("chests", 1);
-    owner.festival_add(fest_points(kind));
+    h.events.chest_opened.emit(kind);
+    h.events.festival.emit(fest_points(kind));
     Json rewards = g.chest_rewards(kind);
     g.grant(rewards);
     _reveal(g.nm(c), hud.icons.chest(kind), rewards, [this] { _after_rewards(); });
-    owner.save();
+    h.save();
 }
 
 void Meta::_free_chest() {

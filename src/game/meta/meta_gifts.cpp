@@ -85,14 +85,14 @@ qm::MeshRef ring_mesh() {
 }  // namespace
 
 void Meta::_spawn_gift(std::string_view kind) {
-    qm::Scene& sc = owner.scene();
+    qm::Scene& sc = h.scene();
     register_gift_models();
     const bool chest = kind.empty() ? g.rng.randf() < 0.15 : kind == "chest";
 
     // Eight candidate places in the sea on either side of the pier; the one nearest the player
     // across the harbour wins, so the gift is seen.
     const bool dock = g.lvl("dock") > 0;
-    const glm::vec2 me = owner.player_ground();
+    const glm::vec2 me = _player_ground();
     qm::vec3 best{0.0f};
     double best_d = 1e30;
     for (int k = 0; k < 8; ++k) {
@@ -111,7 +111,7 @@ void Meta::_spawn_gift(std::string_view kind) {
     Gift gift;
     gift.kind = chest ? "chest" : "bottle";
     gift.pos = best;
-    qm::Node* root = sc.create("gift", owner.world_root());
+    qm::Node* root = sc.create("gift", h.scene().root());
     root->set_position(best);
     gift.node = root->handle();
     qm::Node* body = sc.create("gift_body", root);
@@ -149,7 +149,7 @@ void Meta::_spawn_gift(std::string_view kind) {
 }
 
 void Meta::_update_gifts(double dt) {
-    qm::Scene& sc = owner.scene();
+    qm::Scene& sc = h.scene();
     if (!hud.rewards_open()) {
         gift_t -= dt;
         if (gift_t <= 0.0) {
@@ -159,7 +159,7 @@ void Meta::_update_gifts(double dt) {
         }
     }
 
-    const glm::vec2 me = owner.player_ground();
+    const glm::vec2 me = _player_ground();
     for (size_t k = gifts_.size(); k-- > 0;) {
         Gift& gift = gifts_[k];
         gift.age += dt;
@@ -205,9 +205,9 @@ void Meta::_collect_gift(size_t i) {
     Gift gift = std::move(gifts_[i]);
     gifts_.erase(gifts_.begin() + static_cast<std::ptrdiff_t>(i));
     const qm::vec3 at = gift.pos;
-    owner.burst(at + qm::vec3(0, 1.2f, 0),
+    _burst(at + qm::vec3(0, 1.2f, 0),
                 {models::col(0xFFC83D), models::col(0xFFFFFF), models::col(0x37C3FF)}, BURST_COUNT);
-    if (owner.scene().get(gift.node)) dying_.push_back({gift.node, 0.0});
+    if (h.scene().get(gift.node)) dying_.push_back({gift.node, 0.0});
     js::add_int(g.s, "gifts", 1);
 
     if (gift.kind == "chest") {

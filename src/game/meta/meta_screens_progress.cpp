@@ -55,7 +55,7 @@ void Meta::fill_missions() {
                     return;
                 mine["done"] = true;
                 const Json m_copy = mine;
-                owner.festival_add(MISSION_FEST_POINTS);
+                h.events.festival.emit(MISSION_FEST_POINTS);
                 Json rewards_now = g.mission_rewards(m_copy);
                 g.grant(rewards_now);
                 _reveal(g.mission_text(m_copy), nullptr, rewards_now, [this] {
@@ -139,7 +139,7 @@ void Meta::_tick_lab() {
                         std::string(r.icon) + " " + g.nm(r) + " → " + std::to_string(g.rlvl(id)),
                         qm::ui::Color::hex(0x7FF0E0));
         _sound("fanfare");
-        owner.refresh_stations();
+        h.events.changed.emit();
         if (hud.panel_open == "lab") fill_lab();
     }
     hud.update_lab_badge(g.research_left() >= 0.0 ? "" : _lab_affordable() ? "!" : "");

@@ -106,7 +106,7 @@ void Meta::fill_shop() {
     }
 
     // 7. Harbour decorations (their own screen).
-    if (owner.has_screen("decor")) {
+    if (h.has_screen("decor")) {
         char pct[32];
         std::snprintf(pct, sizeof pct, "%.1f", Decor::bonus(g) * 100.0);
         hud.add_offer_row(nullptr, "🏮", g.L("Liman Süsleri", "Harbour Decorations"),
@@ -114,17 +114,17 @@ void Meta::fill_shop() {
                               g.L("İncilerle kalıcı süs: bütün satışlar artar · şu an +%%%s",
                                   "Lasting decorations for pearls: all sales go up · now +%s%%"),
                               {pct}),
-                          g.L("AÇ", "OPEN"), true, [this] { owner.open_screen("decor"); });
+                          g.L("AÇ", "OPEN"), true, [this] { h.open_screen("decor"); });
     }
 
     // 8. The login calendar.
-    if (owner.has_screen("calendar")) {
-        const bool due = owner.login_ready();
+    if (h.has_screen("calendar")) {
+        const bool due = false;  // the login calendar marks its own day once it exists
         hud.add_offer_row(
             nullptr, "📅", g.L("Giriş Ödülleri", "Daily Login"),
             g.L("Her gün bir ödül, 7. gün Sihirli Sandık",
                 "A reward a day, a Magic Chest on day 7"),
-            g.L("AÇ", "OPEN"), true, [this] { owner.open_screen("calendar"); }, due);
+            g.L("AÇ", "OPEN"), true, [this] { h.open_screen("calendar"); }, due);
     }
 
     // 9. The third builder, for good.
@@ -141,13 +141,13 @@ void Meta::fill_shop() {
                 _sound("fanfare");
                 hud.toast(g.L("👷 3. usta işe başladı!", "👷 Your 3rd builder is on the job!"),
                           "gold");
-                owner.refresh_stations();
+                h.events.changed.emit();
                 fill_shop();
             });
     }
 
     // 10. The night watchman, once the harbour runs by itself.
-    if (g.is_automated() && owner.has_screen("watchman")) {
+    if (g.is_automated() && h.has_screen("watchman")) {
         const int lv = std::clamp(js::num_int(g.s, "guard", 0), 0, GUARD_MAX);
         hud.add_offer_row(
             nullptr, "🏮", g.L("Gece Bekçisi", "Night Watchman"),
@@ -155,7 +155,7 @@ void Meta::fill_shop() {
                 g.L("Telefon kapalıyken kazanç: %%%d", "Earnings while your phone is off: %d%%"),
                 {std::to_string(meta_text::whole_pct(g.offline_eff()))}),
             lv < GUARD_MAX ? std::to_string(lv) + "/" + std::to_string(GUARD_MAX) : g.t("max"),
-            true, [this] { owner.open_screen("watchman"); });
+            true, [this] { h.open_screen("watchman"); });
     }
 
     // 11. The 2× boost.

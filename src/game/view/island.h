@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/harbour/layout.h"
+#include "game/state/layout.h"
 
 namespace island {
 

@@ -14,7 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/render/material.h"
 #include "engine/scene/node.h"
-#include "game/harbour/layout.h"
+#include "game/state/layout.h"
 #include "game/view/island.h"
 #include "game/view/label3d.h"
 

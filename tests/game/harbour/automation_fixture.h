@@ -16,9 +16,9 @@
 #include "game/view/world.h"
 
 struct AutoFixture : HarbourFixture {
-    Stations& st() { return *main->stations; }
-    Workers& crew() { return *main->crew; }
-    Belts& belts() { return *main->belts; }
+    Stations& st() { return *main->find<Stations>(); }
+    Workers& crew() { return *main->find<Workers>(); }
+    Belts& belts() { return *main->find<Belts>(); }
     qm::Json& up() { return game->s["up"]; }
     void coins(int64_t n) { game->s["coins"] = n; }
     // Past the run's instant-build period: purchases start real-time builds.
@@ -28,16 +28,16 @@ struct AutoFixture : HarbourFixture {
     }
     // Index of upgrade row `id` in the open panel, -1 when absent.
     int row_of(const std::string& id) const {
-        const auto& rows = main->hud->panel().rows;
+        const auto& rows = main->hud().panel().rows;
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i].kind == hud::RowKind::Upgrade && rows[i].id == id) return int(i);
         return -1;
     }
     // Opens the station of `id` and presses its row's button down (the finger stays down).
     bool press_upgrade(const std::string& id) {
-        main->stations->_open_station(std::string(Data::upgrade(id).station));
+        main->find<Stations>()->_open_station(std::string(Data::upgrade(id).station));
         const int i = row_of(id);
-        return i >= 0 && main->hud->press_row(size_t(i));
+        return i >= 0 && main->hud().press_row(size_t(i));
     }
     void release() {
         qm::InputEvent e;
@@ -45,8 +45,8 @@ struct AutoFixture : HarbourFixture {
         e.finger = 3;
         main->input(e);
     }
-    Main::WorkerEntry* worker(const std::string& role, int nth = 0) {
-        for (auto& w : main->workers)
+    Workers::WorkerEntry* worker(const std::string& role, int nth = 0) {
+        for (auto& w : main->find<Workers>()->workers)
             if (qm::js::str(w.d, "role", "") == role && nth-- == 0) return &w;
         return nullptr;
     }
@@ -60,7 +60,7 @@ struct AutoFixture : HarbourFixture {
     }
     int toasts_with(const std::string& part) const {
         int n = 0;
-        for (const auto& t : main->hud->toasts()) n += t.text.find(part) != std::string::npos;
+        for (const auto& t : main->hud().toasts()) n += t.text.find(part) != std::string::npos;
         return n;
     }
 };

@@ -37,7 +37,7 @@ void automate(AutoFixture& h) {
         }
         h.run(0.6, 0.1);
     }
-    h.main->hud->close_panel();
+    h.main->hud().close_panel();
     for (auto [id, want] : targets) ASSERT_GE(h.game->lvl(id), want) << id;
 }
 
@@ -74,7 +74,7 @@ TEST(Automation, BoughtThroughThePanelTheHarbourRunsByItself) {
     h.game->s["line_t"] = Json{{"raw", Json::array()}, {"pack", Json::array()}};
     h.game->s["jobs"] = Json::array();
     h.game->s["register"] = 0;
-    h.main->player->set_position({-8, 0, 8});  // far from every zone
+    h.main->player()->set_position({-8, 0, 8});  // far from every zone
     const int64_t coins = js::i64(h.game->s, "coins", 0);
     const int64_t sold = h.game->stat("sold"), collects = h.game->stat("collects");
     h.run(180.0, 0.05);
@@ -91,7 +91,7 @@ TEST(Automation, BoughtThroughThePanelTheHarbourRunsByItself) {
     std::string error;
     auto platform = harbour_shot::open(error);
     if (!platform) GTEST_SKIP() << "no GL here: " << error;
-    h.main->player->set_position({-1.5f, 0, -6.5f});
+    h.main->player()->set_position({-1.5f, 0, -6.5f});
     qm::Image img;
     harbour_shot::Run run;
     run.frames = 30;
@@ -110,7 +110,7 @@ TEST(Automation, ItemsOnTheBeltsKeepTheirProgressAcrossARestart) {
     h.frame(0.26);  // capped at 0.1 s
     const double p1 = h.game->s["belt_t"][0][1].get<double>();
     EXPECT_NEAR(p1, 0.5 + 0.1 / 2.6, 1e-9);
-    h.main->_save();
+    h.main->save();
     // A new harbour scene from the saved file continues from where the item was.
     auto fresh = h.make();
     ASSERT_EQ(fresh->s["belt_t"].size(), 1u);

@@ -15,10 +15,10 @@ struct ChainFixture : HarbourFixture {
     static constexpr double DT = 0.0625;  // adds up exactly in binary
 
     ChainFixture() { hold_customers(); }
-    Main& m() { return *main; }
+    HarbourScene& m() { return *main; }
     qm::Json& s() { return game->s; }
-    void put(double x, double z) { main->player->set_position({float(x), 0, float(z)}); }
-    void hold_customers() { main->stall->spawn_t = 1e9; }
+    void put(double x, double z) { main->player()->set_position({float(x), 0, float(z)}); }
+    void hold_customers() { main->find<Customers>()->spawn_t = 1e9; }
     void up(const char* id, int level) { s()["up"][id] = level; }
     void stat(const char* key, int64_t v) { s()["stats"][key] = v; }
     int64_t stat(const char* key) { return game->stat(key); }
@@ -36,12 +36,12 @@ struct ChainFixture : HarbourFixture {
         key(qm::Key::Space, false);
     }
     bool has_float(const std::string& text) {
-        for (const auto& f : main->hud->floats())
+        for (const auto& f : main->hud().floats())
             if (f.text == text) return true;
         return false;
     }
     bool has_toast(const std::string& text) {
-        for (const auto& t : main->hud->toasts())
+        for (const auto& t : main->hud().toasts())
             if (t.text == text) return true;
         return false;
     }

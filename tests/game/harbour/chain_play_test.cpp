@@ -19,21 +19,21 @@ struct Player {
             const qm::vec3 p = h.pos();
             const double gx = x - p.x, gz = z - p.z, d = std::hypot(gx, gz);
             if (d < near) {
-                h.m().hud->joy_vec = {0, 0};
+                h.m().hud().joy_vec = {0, 0};
                 h.frame();
                 return true;
             }
             const double ux = gx / d, uz = gz / d;
-            h.m().hud->joy_vec = {float(ux * c + uz * s), float(-ux * s + uz * c)};
+            h.m().hud().joy_vec = {float(ux * c + uz * s), float(-ux * s + uz * c)};
             h.frame();
         }
-        h.m().hud->joy_vec = {0, 0};
+        h.m().hud().joy_vec = {0, 0};
         return false;
     }
     void wait(double seconds) { h.run(seconds, ChainFixture::DT); }
     // Fishes at the spot, tapping the meter in its gold zone, until the basket is full.
     void fish_full(double limit = 60) {
-        HandFishing& f = *h.m().hand_fishing;
+        HandFishing& f = *h.m().find<HandFishing>();
         for (double t = 0; t < limit; t += ChainFixture::DT) {
             if (int64_t(h.count("cargo")) >= h.game->carry_cap()) return;
             if (f.meter->showing() &&
@@ -48,7 +48,7 @@ struct Player {
 
 TEST(ChainPlay, FirstMinutesByHandFromSeaToWallet) {
     ChainFixture h;
-    h.m().stall->spawn_t = Customers::FIRST_ARRIVAL;
+    h.m().find<Customers>()->spawn_t = Customers::FIRST_ARRIVAL;
     Player pl{h};
     const int64_t coins0 = qm::js::i64(h.s(), "coins", 0);
     int caught = 0;
@@ -71,7 +71,7 @@ TEST(ChainPlay, FirstMinutesByHandFromSeaToWallet) {
         pl.wait(0.5);
         EXPECT_EQ(h.count("cargo"), 0u);
         for (int i = 0; i < 40 && (h.count("proc_in") || h.s()["jobs"].size()); ++i) {
-            h.m().hand_fishing->touch();  // heat it up
+            h.m().touch({0.0f, 0.0f});  // heat it up
             pl.wait(0.25);
         }
         EXPECT_EQ(h.count("proc_in"), 0u);
@@ -96,7 +96,7 @@ TEST(ChainPlay, FirstMinutesByHandFromSeaToWallet) {
     EXPECT_EQ(qm::js::i64(h.s(), "register", -1), 0);
     EXPECT_EQ(qm::js::i64(h.s(), "coins", 0), before + till);
     EXPECT_GE(h.stat("collects"), 1);
-    EXPECT_FALSE(h.m().hud->coins().empty());
+    EXPECT_FALSE(h.m().hud().coins().empty());
 
     // The counters agree with what moved.
     EXPECT_EQ(h.stat("p_catches"), caught);
@@ -109,8 +109,8 @@ TEST(ChainPlay, FirstMinutesByHandFromSeaToWallet) {
     EXPECT_EQ(h.count("crate") + h.count("proc_in") + h.count("proc_out") + h.count("shelf") +
                   h.count("cargo"),
               0u);
-    EXPECT_GT(h.m().hand_fishing->landed[2], 0);  // the meter was used
+    EXPECT_GT(h.m().find<HandFishing>()->landed[2], 0);  // the meter was used
     // The wallet shows the money once it has rolled up.
     pl.wait(3.0);
-    EXPECT_NEAR(h.m().hud->wallet().shown, double(qm::js::i64(h.s(), "coins", 0)), 0.5);
+    EXPECT_NEAR(h.m().hud().wallet().shown, double(qm::js::i64(h.s(), "coins", 0)), 0.5);
 }

@@ -43,7 +43,7 @@ TEST(ChainShots, MeterAtTheSpot) {
     const bool ok = shoot(
         [](ChainFixture& h) {
             h.stat("p_catches", 8);
-            h.m().hand_fishing->combo = 3;
+            h.m().find<HandFishing>()->combo = 3;
             h.fill("cargo", "raw|istavrit|shiny", 1);
             h.put(0, -13.2);
         },
@@ -64,7 +64,7 @@ TEST(ChainShots, MachineAtWork) {
             h.fill("proc_out", "pack|hamsi|normal", 3);
             h.put(-7.2, 0.8);
         },
-        [](ChainFixture& h) { h.m().hand_fishing->touch(); }, 40, img, error);
+        [](ChainFixture& h) { h.m().touch({0.0f, 0.0f}); }, 40, img, error);
     if (!ok) GTEST_SKIP() << "no GL here: " << error;
     keep(img, "chain_machine");
     EXPECT_GT(colours(img), 150u);
@@ -76,7 +76,7 @@ TEST(ChainShots, QueueAtTheStall) {
     const bool ok = shoot(
         [](ChainFixture& h) {
             h.stat("sold", 80);
-            Customers& st = *h.m().stall;
+            Customers& st = *h.m().find<Customers>();
             for (int i = 0; i < 8; ++i) {
                 Customers::Customer& c = st.spawn();
                 c.a->set_position({float(harbour::QUEUE0.x + 0.3 * i), 0,

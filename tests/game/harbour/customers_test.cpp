@@ -11,7 +11,7 @@ constexpr const char* PACK = "pack|istavrit|normal";
 
 // A customer standing at the head of the queue, ready to be served.
 Customers::Customer& head(ChainFixture& h, const std::string& kind = "", bool lucky = false) {
-    Customers& st = *h.m().stall;
+    Customers& st = *h.m().find<Customers>();
     Customers::Customer& c = st.spawn();
     c.kind = kind;
     c.lucky = lucky;
@@ -27,7 +27,7 @@ TEST(Customers, ServingTakesBulkNewestFirstAndPaysIntoTheTill) {
     const int64_t p_normal = h.game->price_of("pack|istavrit|normal");
     const int64_t p_shiny = h.game->price_of("pack|istavrit|shiny");
     Customers::Customer& c = head(h);
-    ASSERT_TRUE(h.m().stall->serve(c));
+    ASSERT_TRUE(h.m().find<Customers>()->serve(c));
     EXPECT_EQ(h.count("shelf"), 0u);
     EXPECT_EQ(h.stat("sold"), 2);
     EXPECT_EQ(qm::js::i64(h.s(), "register", 0), p_normal + p_shiny);
@@ -38,7 +38,7 @@ TEST(Customers, ServingTakesBulkNewestFirstAndPaysIntoTheTill) {
     EXPECT_TRUE(h.has_float("+" + h.game->money(double(p_normal + p_shiny))));
     // An empty shelf serves nothing.
     Customers::Customer& d = head(h);
-    EXPECT_FALSE(h.m().stall->serve(d));
+    EXPECT_FALSE(h.m().find<Customers>()->serve(d));
     EXPECT_EQ(d.state, "queue");
 }
 
@@ -47,7 +47,7 @@ TEST(Customers, VipFindsItsSpeciesAtTripleOrPaysPlainPrices) {
     h.s()["shelf"] = qm::Json::array({"pack|hamsi|normal", "pack|istavrit|normal", PACK});
     Customers::Customer& v = head(h, "vip");
     v.want = "hamsi";
-    ASSERT_TRUE(h.m().stall->serve(v));  // bulk 1
+    ASSERT_TRUE(h.m().find<Customers>()->serve(v));  // bulk 1
     EXPECT_EQ(qm::js::i64(h.s(), "register", 0), 3 * h.game->price_of("pack|hamsi|normal"));
     ASSERT_EQ(v.carry.size(), 1u);
     EXPECT_EQ(v.carry[0], "pack|hamsi|normal");
@@ -55,12 +55,12 @@ TEST(Customers, VipFindsItsSpeciesAtTripleOrPaysPlainPrices) {
     EXPECT_TRUE(h.has_float("⭐ JUST WHAT I WANTED!"));
     // Missing species: the newest pack at its plain price, no text.
     h.s()["register"] = 0;
-    const size_t floats = h.m().hud->floats().size();
+    const size_t floats = h.m().hud().floats().size();
     Customers::Customer& w = head(h, "vip");
     w.want = "hamsi";
-    ASSERT_TRUE(h.m().stall->serve(w));
+    ASSERT_TRUE(h.m().find<Customers>()->serve(w));
     EXPECT_EQ(qm::js::i64(h.s(), "register", 0), h.game->price_of(PACK));
-    EXPECT_EQ(h.m().hud->floats().size(), floats + 1);  // only the "+" over the till
+    EXPECT_EQ(h.m().hud().floats().size(), floats + 1);  // only the "+" over the till
 }
 
 TEST(Customers, TippersAndLuckyCustomers) {
@@ -71,21 +71,21 @@ TEST(Customers, TippersAndLuckyCustomers) {
     ASSERT_EQ(p % 2, 1) << "the case needs an odd price";
     h.s()["shelf"] = qm::Json::array({"pack|hamsi|normal"});
     Customers::Customer& t = head(h, "tip");
-    h.m().stall->serve(t);
+    h.m().find<Customers>()->serve(t);
     EXPECT_EQ(qm::js::i64(h.s(), "register", 0), (3 * p) / 2);
     EXPECT_TRUE(h.has_float("💵 TIP!"));
     h.up("quality", 0);
     h.s()["register"] = 0;
     h.fill("shelf", PACK, 3);
     Customers::Customer& l = head(h, "", true);
-    h.m().stall->serve(l);
+    h.m().find<Customers>()->serve(l);
     EXPECT_EQ(qm::js::i64(h.s(), "register", 0), 3 * h.game->price_of(PACK));  // bulk 1
     EXPECT_TRUE(h.has_float("×3"));
 }
 
 TEST(Customers, SpecialCustomersAppearOnlyPastTheirSalesThresholds) {
     ChainFixture h;
-    Customers& st = *h.m().stall;
+    Customers& st = *h.m().find<Customers>();
     auto census = [&](int64_t sold) {
         h.stat("sold", sold);
         int lucky = 0, tip = 0, vip = 0;
@@ -129,7 +129,7 @@ TEST(Customers, AFullQueueSkipsTheArrivalAndRestartsTheTimer) {
     for (int dock : {0, 1}) {
         ChainFixture h;
         h.up("dock", dock);
-        Customers& st = *h.m().stall;
+        Customers& st = *h.m().find<Customers>();
         const int limit = dock ? 10 : 8;
         EXPECT_EQ(st.queue_limit(), limit);
         for (int i = 0; i < limit; ++i) st.spawn();
@@ -150,7 +150,7 @@ TEST(Customers, AFullQueueSkipsTheArrivalAndRestartsTheTimer) {
 
 TEST(Customers, ArrivalsWalkUpAndTheHeadStallsAtAnEmptyShelfThenRestartsServing) {
     ChainFixture h;
-    Customers& st = *h.m().stall;
+    Customers& st = *h.m().find<Customers>();
     st.spawn_t = Customers::FIRST_ARRIVAL;
     h.run(2.0 - ChainFixture::DT, ChainFixture::DT);
     EXPECT_TRUE(st.customers.empty());
@@ -162,17 +162,17 @@ TEST(Customers, ArrivalsWalkUpAndTheHeadStallsAtAnEmptyShelfThenRestartsServing)
     h.run(6.0);  // 12 units away at 4 per second
     EXPECT_NEAR(c.a->position().x, harbour::QUEUE0.x, 0.07);
     EXPECT_NEAR(c.a->position().z, harbour::QUEUE0.z, 0.07);
-    EXPECT_TRUE(h.m().no_stock);
+    EXPECT_TRUE(h.m().find<Customers>()->no_stock);
     EXPECT_EQ(c.a->bubble.text(), "NO STOCK");
     EXPECT_DOUBLE_EQ(c.t, 0.0);
-    EXPECT_EQ(h.m().lbl_shelf.text().rfind("⚠ ", 0), 0u);
+    EXPECT_EQ(h.m().find<Stores>()->lbl_shelf.text().rfind("⚠ ", 0), 0u);
     // A pack arrives: the full serving time runs from 0.
     h.fill("shelf", PACK, 1);
     const double serve = h.game->serve_dur_at(0);
     const int frames = int(std::ceil(serve / ChainFixture::DT));
     h.steps(frames - 1);
     EXPECT_EQ(c.state, "queue");
-    EXPECT_FALSE(h.m().no_stock);
+    EXPECT_FALSE(h.m().find<Customers>()->no_stock);
     EXPECT_EQ(c.a->bubble.text(), "");
     h.steps(1);
     EXPECT_EQ(c.state, "leave");
@@ -184,7 +184,7 @@ TEST(Customers, ArrivalsWalkUpAndTheHeadStallsAtAnEmptyShelfThenRestartsServing)
 
 TEST(Customers, QueueBadgesAndPlaces) {
     ChainFixture h;
-    Customers& st = *h.m().stall;
+    Customers& st = *h.m().find<Customers>();
     Customers::Customer& a = st.spawn();
     Customers::Customer& b = st.spawn();
     b.lucky = true;
@@ -202,8 +202,8 @@ TEST(Customers, QueueBadgesAndPlaces) {
 
 TEST(Customers, HandOverReachesOnlyACustomerStillThere) {
     ChainFixture h;
-    Customers& st = *h.m().stall;
-    Actor collector(h.m().scene);
+    Customers& st = *h.m().find<Customers>();
+    Actor collector(h.m().scene());
     collector.setup("e");
     collector.set_position({float(harbour::REG_POST.x), 0, float(harbour::REG_POST.z)});
     double posed = -99;
@@ -247,13 +247,13 @@ TEST(Customers, CollectingTheTillFliesCoinsToTheWallet) {
         ChainFixture h;
         h.s()["coins"] = 5;
         h.s()["register"] = k.amount;
-        const size_t before = h.m().hud->coins().size();
+        const size_t before = h.m().hud().coins().size();
         h.put(6.6, -1.8);  // in the till zone
         h.frame();
         EXPECT_EQ(qm::js::i64(h.s(), "register", -1), 0);
         EXPECT_EQ(qm::js::i64(h.s(), "coins", 0), 5 + k.amount);
         EXPECT_EQ(h.stat("collects"), 1);
-        EXPECT_EQ(h.m().hud->coins().size() - before, size_t(k.coins)) << k.amount;
+        EXPECT_EQ(h.m().hud().coins().size() - before, size_t(k.coins)) << k.amount;
         // Nothing in the till: nothing happens.
         h.frame();
         EXPECT_EQ(h.stat("collects"), 1);
@@ -262,8 +262,8 @@ TEST(Customers, CollectingTheTillFliesCoinsToTheWallet) {
 
 TEST(Customers, AReloadWithCustomersAndAHandOverUnderWayIsQuiet) {
     ChainFixture h;
-    Customers& st = *h.m().stall;
-    Actor collector(h.m().scene);
+    Customers& st = *h.m().find<Customers>();
+    Actor collector(h.m().scene());
     collector.setup("e");
     st.cashier = [&] { return &collector; };
     h.fill("shelf", PACK, 3);
@@ -275,7 +275,7 @@ TEST(Customers, AReloadWithCustomersAndAHandOverUnderWayIsQuiet) {
     h.scene->clear();
     h.start();
     h.hold_customers();
-    EXPECT_TRUE(h.m().stall->customers.empty());
+    EXPECT_TRUE(h.m().find<Customers>()->customers.empty());
     h.steps(20);
     EXPECT_EQ(h.count("shelf"), 2u);
 }

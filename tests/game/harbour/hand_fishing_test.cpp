@@ -13,7 +13,7 @@ constexpr double SPOT_X = 0, SPOT_Z = -13.2;
 bool until_meter(ChainFixture& h, double limit = 3) {
     for (double t = 0; t < limit; t += ChainFixture::DT) {
         h.frame(ChainFixture::DT);
-        if (h.m().hand_fishing->meter->showing()) return true;
+        if (h.m().find<HandFishing>()->meter->showing()) return true;
     }
     return false;
 }
@@ -22,7 +22,7 @@ bool until_meter(ChainFixture& h, double limit = 3) {
 TEST(HandFishing, FirstCastOfANewGameHasNoMeterAndLandsOneFishAtThreeSeconds) {
     ChainFixture h;
     h.put(SPOT_X, SPOT_Z);
-    HandFishing& f = *h.m().hand_fishing;
+    HandFishing& f = *h.m().find<HandFishing>();
     h.steps(47);  // 2.9375 s
     EXPECT_TRUE(f.fishing);
     EXPECT_DOUBLE_EQ(f.fish_dur, 3.0);
@@ -31,11 +31,11 @@ TEST(HandFishing, FirstCastOfANewGameHasNoMeterAndLandsOneFishAtThreeSeconds) {
     EXPECT_TRUE(f.fish_ring->visible);
     // The ring fills once over the cast.
     EXPECT_EQ(f.ring_index, int(std::floor(2.9375 / 3.0 * 20)));
-    EXPECT_EQ(h.m().player->action_anim, "interact-right");
+    EXPECT_EQ(h.m().player()->action_anim, "interact-right");
     h.steps(1);  // 3.0 s
     ASSERT_EQ(h.count("cargo"), 1u);
     EXPECT_EQ(h.stat("p_catches"), 1);
-    EXPECT_TRUE(h.m().transfer->own_catch);
+    EXPECT_TRUE(h.m().find<Transfer>()->own_catch);
     EXPECT_EQ(h.s()["cargo"][0].get<std::string>().rfind("raw|", 0), 0u);
     // The next cast is a normal one: 8 s at the spot, with a meter after the bite.
     EXPECT_DOUBLE_EQ(f.fish_dur, 8.0);
@@ -50,7 +50,7 @@ TEST(HandFishing, FirstCastOfANewGameHasNoMeterAndLandsOneFishAtThreeSeconds) {
     EXPECT_DOUBLE_EQ(f.meter->gold, 0.07);
     EXPECT_EQ(f.meter->hint, "TAP WHEN THE ARROW IS GREEN!");
     // The first meter ever shows the tip card once.
-    EXPECT_TRUE(h.m().hud->hint().visible);
+    EXPECT_TRUE(h.m().hud().hint().visible);
     EXPECT_EQ(qm::js::i64(h.s()["hints"], "meter", 0), 1);
 }
 
@@ -58,7 +58,7 @@ TEST(HandFishing, AnUntappedCastLandsAPlainFishWhenItRunsOut) {
     ChainFixture h;
     h.stat("p_catches", 5);
     h.put(SPOT_X, SPOT_Z);
-    HandFishing& f = *h.m().hand_fishing;
+    HandFishing& f = *h.m().find<HandFishing>();
     f.combo = 4;
     h.steps(127);  // 7.9375 s
     EXPECT_EQ(h.count("cargo"), 0u);
@@ -71,7 +71,7 @@ TEST(HandFishing, AnUntappedCastLandsAPlainFishWhenItRunsOut) {
 TEST(HandFishing, SchoolCastsAreShortAndBiteSooner) {
     ChainFixture h;
     h.stat("p_catches", 6);
-    HandFishing& f = *h.m().hand_fishing;
+    HandFishing& f = *h.m().find<HandFishing>();
     f.spawn_school();
     ASSERT_TRUE(f.school);
     h.put(f.school->stand.x, f.school->stand.z);
@@ -83,15 +83,15 @@ TEST(HandFishing, SchoolCastsAreShortAndBiteSooner) {
     EXPECT_LE(f.bite_at, 1.6 * 0.6 + 1e-12);
     // The character looks at the swirl.
     const qm::vec3 p = h.pos();
-    EXPECT_NEAR(h.m().player->face, std::atan2(f.school->water.x - p.x, f.school->water.z - p.z),
+    EXPECT_NEAR(h.m().player()->face, std::atan2(f.school->water.x - p.x, f.school->water.z - p.z),
                 1e-5);
     // The stand point lies outside the spot: the rod shows only while fishing.
-    EXPECT_NE(h.m().player->rod, nullptr);
-    EXPECT_TRUE(h.m().player->rod->visible);
+    EXPECT_NE(h.m().player()->rod, nullptr);
+    EXPECT_TRUE(h.m().player()->rod->visible);
     h.put(f.school->stand.x, f.school->stand.z + 2.0);
     h.frame(ChainFixture::DT);
     EXPECT_FALSE(f.fishing);
-    EXPECT_FALSE(h.m().player->rod->visible);
+    EXPECT_FALSE(h.m().player()->rod->visible);
 }
 
 TEST(HandFishing, TapQualityAtTheExactZoneEdges) {
@@ -112,7 +112,7 @@ TEST(HandFishing, MeterTapsLandGoodAndPerfectAndMissRestartsTheCast) {
     ChainFixture h;
     h.stat("p_catches", 5);
     h.put(SPOT_X, SPOT_Z);
-    HandFishing& f = *h.m().hand_fishing;
+    HandFishing& f = *h.m().find<HandFishing>();
     ASSERT_TRUE(until_meter(h));
     FishMeter& mt = *f.meter;
     // Exactly on the gold edge: perfect, 1 + 1 fish with net 1.
@@ -167,7 +167,7 @@ TEST(HandFishing, ComboLimitsOfTheZoneAndTheNeedle) {
     ChainFixture h;
     h.stat("p_catches", 5);
     h.put(SPOT_X, SPOT_Z);
-    HandFishing& f = *h.m().hand_fishing;
+    HandFishing& f = *h.m().find<HandFishing>();
     f.combo = 13;
     ASSERT_TRUE(until_meter(h));
     EXPECT_DOUBLE_EQ(f.meter->needle, 0.0);
@@ -194,7 +194,7 @@ TEST(HandFishing, LuckOfALandingByQualityComboAndSchool) {
     // boost is put back to 1 after the catches.
     ChainFixture h;
     h.stat("p_catches", 6);
-    HandFishing& f = *h.m().hand_fishing;
+    HandFishing& f = *h.m().find<HandFishing>();
     f.spawn_school();
     h.put(f.school->stand.x, f.school->stand.z);
     ASSERT_TRUE(until_meter(h));
@@ -213,7 +213,7 @@ TEST(HandFishing, HowManyFishALandingBrings) {
         h.up("basket", 8);
         h.put(SPOT_X, SPOT_Z);
         ASSERT_TRUE(until_meter(h));
-        h.m().hand_fishing->meter->needle = h.m().hand_fishing->meter->center;
+        h.m().find<HandFishing>()->meter->needle = h.m().find<HandFishing>()->meter->center;
         h.space();
         EXPECT_EQ(h.count("cargo"), 2u);
         EXPECT_EQ(h.stat("p_catches"), 4);
@@ -223,7 +223,7 @@ TEST(HandFishing, HowManyFishALandingBrings) {
         h.stat("p_catches", 2);
         h.up("net", 4);
         h.up("basket", 8);
-        HandFishing& f = *h.m().hand_fishing;
+        HandFishing& f = *h.m().find<HandFishing>();
         f.spawn_school();
         h.put(f.school->stand.x, f.school->stand.z);
         ASSERT_TRUE(until_meter(h));
@@ -237,7 +237,7 @@ TEST(HandFishing, HowManyFishALandingBrings) {
         h.stat("p_catches", 10);
         h.up("net", 3);  // net 4
         h.fill("cargo", "raw|istavrit|normal", 2);
-        HandFishing& f = *h.m().hand_fishing;
+        HandFishing& f = *h.m().find<HandFishing>();
         f.spawn_school();
         h.put(f.school->stand.x, f.school->stand.z);
         ASSERT_TRUE(until_meter(h));
@@ -262,13 +262,13 @@ TEST(HandFishing, PacksNeverFishButTheRodShowsNearTheSpot) {
     h.fill("cargo", "pack|istavrit|normal", 1);
     h.put(SPOT_X, SPOT_Z);
     h.steps(100);
-    HandFishing& f = *h.m().hand_fishing;
+    HandFishing& f = *h.m().find<HandFishing>();
     EXPECT_FALSE(f.fishing);
     EXPECT_FALSE(f.meter->showing());
     EXPECT_EQ(h.count("cargo"), 1u);
-    ASSERT_NE(h.m().player->rod, nullptr);
-    EXPECT_TRUE(h.m().player->rod->visible);
-    EXPECT_EQ(h.m().player->action_anim, "");
+    ASSERT_NE(h.m().player()->rod, nullptr);
+    EXPECT_TRUE(h.m().player()->rod->visible);
+    EXPECT_EQ(h.m().player()->action_anim, "");
     // Walking ends fishing too.
     h.s()["cargo"] = qm::Json::array();
     h.steps(2);
@@ -281,7 +281,7 @@ TEST(HandFishing, PacksNeverFishButTheRodShowsNearTheSpot) {
 
 TEST(HandFishing, SchoolsComeOnlyAfterSixOwnCatchesAndLastThirtySeconds) {
     ChainFixture h;
-    HandFishing& f = *h.m().hand_fishing;
+    HandFishing& f = *h.m().find<HandFishing>();
     h.stat("p_catches", 5);
     h.run(200, 0.1);
     EXPECT_FALSE(f.school);
@@ -308,7 +308,7 @@ TEST(HandFishing, SchoolsComeOnlyAfterSixOwnCatchesAndLastThirtySeconds) {
 
 TEST(HandFishing, SchoolSpotsFollowThePierExtension) {
     ChainFixture h;
-    HandFishing& f = *h.m().hand_fishing;
+    HandFishing& f = *h.m().find<HandFishing>();
     auto has = [&](double x, double z) {
         for (const auto& s : f._school_spots())
             if (s.stand.x == x && s.stand.z == z) return true;

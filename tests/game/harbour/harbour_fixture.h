@@ -8,7 +8,16 @@
 
 #include "engine/platform/input.h"
 #include "engine/scene/scene.h"
-#include "game/harbour/main.h"
+#include "game/harbour/belts.h"
+#include "game/harbour/customers.h"
+#include "game/harbour/hand_fishing.h"
+#include "game/harbour/harbour_scene.h"
+#include "game/harbour/machine.h"
+#include "game/harbour/stations.h"
+#include "game/harbour/stores.h"
+#include "game/harbour/transfer.h"
+#include "game/harbour/workers.h"
+#include "game/meta/meta.h"
 #include "game/hud/hud.h"
 #include "game/state/game_fixture.h"
 #include "game/view/actor.h"
@@ -16,7 +25,7 @@
 
 struct HarbourFixture : GameFixture {
     std::unique_ptr<qm::Scene> scene = std::make_unique<qm::Scene>();
-    std::unique_ptr<Main> main;
+    std::unique_ptr<HarbourScene> main;
     bool quit = false;
 
     explicit HarbourFixture(std::vector<std::pair<std::string, std::string>> args = {}) {
@@ -28,10 +37,10 @@ struct HarbourFixture : GameFixture {
     }
     void start(std::vector<std::pair<std::string, std::string>> args = {}) {
         main.reset();
-        MainConfig cfg;
+        HarbourConfig cfg;
         cfg.args = std::move(args);
         cfg.quit = [this] { quit = true; };
-        main = std::make_unique<Main>(*game, *scene, cfg);
+        main = std::make_unique<HarbourScene>(*game, *scene, cfg);
     }
     // One frame as the app runs it.
     void frame(double dt = 1.0 / 60.0) {
@@ -54,7 +63,7 @@ struct HarbourFixture : GameFixture {
         e.type = t;
         main->input(e);
     }
-    qm::vec3 pos() const { return main->player->position(); }
+    qm::vec3 pos() const { return main->player()->position(); }
     double play() const { return qm::js::num(qm::js::at(game->s, "stats"), "play", 0.0); }
     qm::Json on_disk() const { return qm::js::parse(read(main->g.save_path)); }
 };

@@ -32,7 +32,7 @@ struct MetaHarbour : HarbourFixture {
         });
     }
     int rebuilds = 0;
-    Hud& hud() { return *main->hud; }
+    Hud& hud() { return main->hud(); }
     void input(qm::InputType type, glm::vec2 at = {0, 0}) {
         qm::InputEvent e;
         e.type = type;
@@ -68,7 +68,7 @@ void late_save(qm::Json& s) {
 
 TEST(HarbourMeta, TheSideBarAndTheChestBarOpenTheMetaScreens) {
     MetaHarbour h(late_save);
-    ASSERT_NE(h.main->meta, nullptr);
+    ASSERT_NE(h.main->find<Meta>(), nullptr);
     h.frame();
     for (const char* b : {"free", "missions", "shop", "more"}) {
         ASSERT_NE(h.hud().side(b), nullptr) << b;
@@ -98,13 +98,13 @@ TEST(HarbourMeta, TheSideBarAndTheChestBarOpenTheMetaScreens) {
     h.hud().press_side("more");
     ASSERT_TRUE(h.hud().side("map")->visible);
     h.hud().press_side("map");
-    ASSERT_NE(h.main->meta->map(), nullptr);
+    ASSERT_NE(h.main->find<Meta>()->map(), nullptr);
     EXPECT_EQ(h.hud().panel_open, "worldmap");
     h.input(qm::InputType::Back);
     EXPECT_EQ(h.hud().panel_open, "");
-    EXPECT_TRUE(h.main->meta->map()->closing());
+    EXPECT_TRUE(h.main->find<Meta>()->map()->closing());
     h.run(0.5);
-    EXPECT_EQ(h.main->meta->map(), nullptr);
+    EXPECT_EQ(h.main->find<Meta>()->map(), nullptr);
     // With nothing open, the back request asks to leave, as before.
     h.input(qm::InputType::Back);
     EXPECT_EQ(h.hud().panel_open, "quit");
@@ -113,23 +113,23 @@ TEST(HarbourMeta, TheSideBarAndTheChestBarOpenTheMetaScreens) {
 TEST(HarbourMeta, TravelThroughTheMapReloadsIntoTheSecondHarbour) {
     MetaHarbour h(late_save);
     h.run(0.5);
-    ASSERT_EQ(h.main->workers.size(), 1u);
+    ASSERT_EQ(h.main->find<Workers>()->workers.size(), 1u);
     const int64_t coins = js::i64(h.game->s, "coins", 0);
 
     h.hud().press_side("more");
     h.hud().press_side("map");
-    WorldMap* map = h.main->meta->map();
+    WorldMap* map = h.main->find<Meta>()->map();
     ASSERT_NE(map, nullptr);
     map->select(1);
     ASSERT_TRUE(map->press_sheet_button());
     EXPECT_EQ(js::str(h.game->s, "cur", ""), "r2");
     EXPECT_EQ(js::i64(h.game->s, "coins", 0), coins - Data::region("r2").price);
-    EXPECT_TRUE(h.main->reloading);
+    EXPECT_TRUE(h.main->reloading());
     // The rest of the frame belongs to a scene that is going: a notice that saves, or one more
     // step of its workers, must not write the first harbour into the second one's record.
-    h.main->player->set_position({-2.0f, 0, 3.0f});
+    h.main->player()->set_position({-2.0f, 0, 3.0f});
     h.input(qm::InputType::Pause);
-    h.main->_save();
+    h.main->save();
     h.main->update(1.0 / 60);
     EXPECT_EQ(js::at(h.game->s, "workers"), qm::Json::array());
     EXPECT_NE(js::at(h.game->s, "player"), qm::Json::array({-2.0, 3.0}));
@@ -137,9 +137,9 @@ TEST(HarbourMeta, TravelThroughTheMapReloadsIntoTheSecondHarbour) {
     // The scene's end of frame rebuilds the harbour, now the second one.
     h.scene->update(1.0 / 60);
     ASSERT_EQ(h.rebuilds, 1);
-    EXPECT_FALSE(h.main->reloading);
-    EXPECT_TRUE(h.main->workers.empty());
-    ASSERT_NE(h.main->meta, nullptr);
+    EXPECT_FALSE(h.main->reloading());
+    EXPECT_TRUE(h.main->find<Workers>()->workers.empty());
+    ASSERT_NE(h.main->find<Meta>(), nullptr);
     h.frame();
     EXPECT_FALSE(h.game->s.contains("arrived"));
     EXPECT_TRUE(h.hud().banner().visible) << "the arrival banner";
@@ -161,18 +161,18 @@ TEST(HarbourMeta, TravelThroughTheMapReloadsIntoTheSecondHarbour) {
     h.frame();
     h.hud().press_side("more");
     h.hud().press_side("map");
-    ASSERT_NE(h.main->meta->map(), nullptr);
-    h.main->meta->map()->select(0);
-    ASSERT_TRUE(h.main->meta->map()->press_sheet_button());
+    ASSERT_NE(h.main->find<Meta>()->map(), nullptr);
+    h.main->find<Meta>()->map()->select(0);
+    ASSERT_TRUE(h.main->find<Meta>()->map()->press_sheet_button());
     h.scene->update(1.0 / 60);
     ASSERT_EQ(h.rebuilds, 2);
     h.frame();
     EXPECT_EQ(js::str(h.game->s, "cur", ""), "r1");
-    ASSERT_EQ(h.main->workers.size(), 1u);
-    EXPECT_EQ(js::str(h.main->workers[0].d, "nm", ""), "Ali");
-    EXPECT_EQ(js::num_int(h.main->workers[0].d, "lv", 0), 2);
-    EXPECT_NEAR(h.main->player->position().x, 1.5, 0.5);
-    EXPECT_NEAR(h.main->player->position().z, -7.0, 0.5);
+    ASSERT_EQ(h.main->find<Workers>()->workers.size(), 1u);
+    EXPECT_EQ(js::str(h.main->find<Workers>()->workers[0].d, "nm", ""), "Ali");
+    EXPECT_EQ(js::num_int(h.main->find<Workers>()->workers[0].d, "lv", 0), 2);
+    EXPECT_NEAR(h.main->player()->position().x, 1.5, 0.5);
+    EXPECT_NEAR(h.main->player()->position().z, -7.0, 0.5);
     const qm::Json& r2 = js::at(js::at(h.game->s, "regions"), "r2");
     EXPECT_EQ(js::at(r2, "crate"), qm::Json::array({"raw|hamsi|normal"}));
     EXPECT_EQ(js::at(r2, "workers"), qm::Json::array());
@@ -214,17 +214,17 @@ TEST(HarbourMeta, HandCatchesCanLandAnOutfitFromTheRod) {
     // once; casts that run out land plain catches, so enough of them land one.
     HarbourFixture h;
     h.game->s["stats"]["p_catches"] = 4;
-    h.main->player->set_position({float(harbour::Z_SPOT.x), 0, float(harbour::Z_SPOT.z)});
-    HandFishing& f = *h.main->hand_fishing;
+    h.main->player()->set_position({float(harbour::Z_SPOT.x), 0, float(harbour::Z_SPOT.z)});
+    HandFishing& f = *h.main->find<HandFishing>();
     int casts = 0;
-    for (; casts < 3000 && !h.main->hud->rewards_open(); ++casts) {
+    for (; casts < 3000 && !h.main->hud().rewards_open(); ++casts) {
         h.game->s["cargo"] = qm::Json::array();
         f.step(0.0);
         ASSERT_TRUE(f.fishing);
         f.fish_t = f.fish_dur;
         f.step(0.0);
     }
-    ASSERT_TRUE(h.main->hud->rewards_open()) << casts << " casts";
-    EXPECT_EQ(h.main->hud->reveal().title, h.game->t("seaItem"));
+    ASSERT_TRUE(h.main->hud().rewards_open()) << casts << " casts";
+    EXPECT_EQ(h.main->hud().reveal().title, h.game->t("seaItem"));
     EXPECT_FALSE(js::at(h.game->s, "costumes").empty());
 }

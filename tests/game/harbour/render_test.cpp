@@ -30,7 +30,7 @@ bool shoot(const char* rid, bool overview, qm::Image& img, std::string& error, b
                 h.game->s[k].push_back(i % 3 ? "pack|hamsi|normal" : "pack|hamsi|golden");
         }
         h.game->s["register"] = 120;
-        h.main->player->set_position({1.0f, 0, -2.2f});
+        h.main->player()->set_position({1.0f, 0, -2.2f});
     }
     if (overview) {
         h.main->cam_override = true;

@@ -74,10 +74,10 @@ TEST(Stations, AHoldEndsOnReleaseCloseSwitchingAwayPauseAndFocusLoss) {
         h.run(0.2, 0.01);
         const std::string e = how;
         if (e == "release") h.release();
-        if (e == "close") h.main->hud->close_panel();
+        if (e == "close") h.main->hud().close_panel();
         if (e == "pause") h.notice(qm::InputType::Pause);
         if (e == "focus") h.notice(qm::InputType::FocusLost);
-        if (e == "other panel") h.main->hud->open_panel("shop", "Shop");
+        if (e == "other panel") h.main->hud().open_panel("shop", "Shop");
         h.run(2.0, 0.01);
         EXPECT_EQ(h.game->lvl("procSpeed"), 1) << how;
         EXPECT_TRUE(h.st().hold_id.empty()) << how;
@@ -88,14 +88,14 @@ TEST(Stations, TheCardShowsStrictlyCloserThanOnePointFour) {
     AutoFixture h;
     const Data::Station& crate = Data::station("crate");
     // All locked: no marker and no card even on the spot.
-    h.main->player->set_position({float(crate.x), 0, float(crate.z)});
+    h.main->player()->set_position({float(crate.x), 0, float(crate.z)});
     h.frame();
     EXPECT_FALSE(h.st().marker("crate")->node->visible);
     EXPECT_EQ(h.st().active_station, "");
-    EXPECT_FALSE(h.main->hud->card().visible);
+    EXPECT_FALSE(h.main->hud().card().visible);
 
     h.up()["fisher"] = 1;
-    h.main->_refresh_stations();
+    h.main->find<Stations>()->_refresh_stations();
     struct Case {
         double d;
         bool near;
@@ -103,19 +103,19 @@ TEST(Stations, TheCardShowsStrictlyCloserThanOnePointFour) {
     // Offsets along z, where the station's and the player's float positions differ by exactly
     // the distance asked for.
     for (Case c : {Case{1.39, true}, Case{1.4, false}, Case{0.0, true}}) {
-        h.main->player->set_position({float(crate.x), 0, float(crate.z + c.d)});
+        h.main->player()->set_position({float(crate.x), 0, float(crate.z + c.d)});
         h.frame();
         EXPECT_EQ(h.st().active_station, c.near ? "crate" : "") << c.d;
-        EXPECT_EQ(h.main->hud->card().visible, c.near) << c.d;
+        EXPECT_EQ(h.main->hud().card().visible, c.near) << c.d;
     }
     const auto info = h.st()._station_info("crate");
-    EXPECT_EQ(h.main->hud->card().title, h.game->t("st_crate"));
-    EXPECT_EQ(h.main->hud->card().sub, h.game->t("stSub", {info.open, info.afford}));
+    EXPECT_EQ(h.main->hud().card().title, h.game->t("st_crate"));
+    EXPECT_EQ(h.main->hud().card().sub, h.game->t("stSub", {info.open, info.afford}));
     // The card's button opens the panel; an open panel leaves the card alone.
-    h.main->hud->action_pressed.emit();
-    EXPECT_EQ(h.main->hud->panel_open, "st:crate");
+    h.main->hud().action_pressed.emit();
+    EXPECT_EQ(h.main->hud().panel_open, "st:crate");
     h.frame();
-    EXPECT_FALSE(h.main->hud->card().visible);
+    EXPECT_FALSE(h.main->hud().card().visible);
 }
 
 TEST(Stations, MarkersShowThePriceTheAffordableCountOrTheBuildCountdown) {
@@ -156,7 +156,7 @@ TEST(Stations, ThePanelSortsRowsByStateAndRefillsOnSalesOncePerSecond) {
     h.coins(200);
     h.frame();
     h.st()._open_station("proc");
-    const auto& rows = h.main->hud->panel().rows;
+    const auto& rows = h.main->hud().panel().rows;
     ASSERT_GE(rows.size(), 3u);
     EXPECT_EQ(rows[0].title, h.game->t("stHint"));
     EXPECT_NE(rows[1].title.find("0/2"), std::string::npos);
@@ -205,7 +205,7 @@ TEST(Stations, BuildsThatEndedWhileAwayCompleteInTheFirstFrame) {
     h.up()["fisher"] = 0;
     h.start();
     int points = 0;
-    h.st().festival_add = [&](int n) { points += n; };
+    h.main->events.festival.connect([&](int n) { points += n; });
     h.frame();
     EXPECT_EQ(h.game->lvl("fisher"), 1);
     EXPECT_EQ(h.crew().count("fisher"), 1);
@@ -229,34 +229,34 @@ TEST(Stations, FinishNowIsPricedAtThePressAndNeverChargesAnEndedBuild) {
     h.slow_builds();
     h.frame();
     int points = 0;
-    h.st().festival_add = [&](int n) { points += n; };
+    h.main->events.festival.connect([&](int n) { points += n; });
     ASSERT_TRUE(h.st()._buy("crateCap"));
     h.st().on_upgrade_pressed("crateCap");
-    ASSERT_EQ(h.main->hud->panel_open, "build");
-    const auto& rows = h.main->hud->panel().rows;
+    ASSERT_EQ(h.main->hud().panel_open, "build");
+    const auto& rows = h.main->hud().panel().rows;
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back().kind, hud::RowKind::Button);
     EXPECT_NE(rows.back().title.find("Finish now  🦪 "), std::string::npos);
     // Half the time passes with the panel open: the price is the one of now.
     h.clock.advance(h.game->build_left("crate") / 2);
     const int64_t price = h.game->build_skip_cost("crate");
-    ASSERT_TRUE(h.main->hud->press_row(rows.size() - 1));
+    ASSERT_TRUE(h.main->hud().press_row(rows.size() - 1));
     EXPECT_EQ(js::i64(h.game->s, "pearls", 0), 5000 - price);
     EXPECT_EQ(h.game->lvl("crateCap"), 1);
     EXPECT_EQ(points, 0);  // pearls earn no festival points
-    EXPECT_EQ(h.main->hud->panel_open, "st:crate");
+    EXPECT_EQ(h.main->hud().panel_open, "st:crate");
 
     // A build that ends while its panel is open costs nothing; the station shows instead.
     ASSERT_TRUE(h.st()._buy("crateCap"));
     h.st().on_upgrade_pressed("crateCap");
-    ASSERT_EQ(h.main->hud->panel_open, "build");
+    ASSERT_EQ(h.main->hud().panel_open, "build");
     h.clock.advance(h.game->build_left("crate") + 5);
     const int64_t pearls = js::i64(h.game->s, "pearls", 0);
-    ASSERT_TRUE(h.main->hud->press_row(h.main->hud->panel().rows.size() - 1));
+    ASSERT_TRUE(h.main->hud().press_row(h.main->hud().panel().rows.size() - 1));
     EXPECT_EQ(js::i64(h.game->s, "pearls", 0), pearls);
     EXPECT_EQ(h.game->lvl("crateCap"), 2);
     EXPECT_EQ(points, 2);  // completed by time, as the build step does
-    EXPECT_EQ(h.main->hud->panel_open, "st:crate");
+    EXPECT_EQ(h.main->hud().panel_open, "st:crate");
 
     // Too few pearls: a toast and nothing else.
     ASSERT_TRUE(h.st()._buy("crateCap"));
@@ -274,18 +274,18 @@ TEST(Stations, ASpeedUpCardMovesTheEndAndCompletesLikeTime) {
     h.game->s["speed"] = Json{{"60", 2}};
     h.frame();
     int points = 0;
-    h.st().festival_add = [&](int n) { points += n; };
+    h.main->events.festival.connect([&](int n) { points += n; });
     ASSERT_TRUE(h.st()._buy("crateCap"));
     ASSERT_LT(h.game->build_left("crate"), 3600);
     h.st().on_upgrade_pressed("crateCap");
-    const auto& rows = h.main->hud->panel().rows;
+    const auto& rows = h.main->hud().panel().rows;
     ASSERT_EQ(rows[1].kind, hud::RowKind::Offer);
     EXPECT_EQ(rows[1].sub, "You have: 2");
-    ASSERT_TRUE(h.main->hud->press_row(1));
+    ASSERT_TRUE(h.main->hud().press_row(1));
     EXPECT_EQ(js::i64(h.game->s["speed"], "60", 0), 1);
     EXPECT_EQ(h.game->lvl("crateCap"), 1);
     EXPECT_EQ(points, 2);
-    EXPECT_EQ(h.main->hud->panel_open, "st:crate");
+    EXPECT_EQ(h.main->hud().panel_open, "st:crate");
 }
 
 TEST(Stations, TheFirstRawBeltRetiresTheCarriersAndTheSecondNobody) {
@@ -299,30 +299,30 @@ TEST(Stations, TheFirstRawBeltRetiresTheCarriersAndTheSecondNobody) {
     h.start();
     h.frame();
     // One carrier is on its way with 8 fish and holds a reservation for them.
-    Main::WorkerEntry* w = h.worker("raw");
+    Workers::WorkerEntry* w = h.worker("raw");
     ASSERT_NE(w, nullptr);
     for (int i = 0; i < 8; ++i) w->d["cargo"].push_back("raw|hamsi|normal");
     w->state = "to_dst";
     w->res = 8;
-    h.main->transfer->reserve_input(8);
+    h.main->find<Transfer>()->reserve_input(8);
     const int64_t crate = h.size("crate");
     ASSERT_TRUE(h.st()._buy("rawBelt"));
     EXPECT_EQ(h.crew().count("raw"), 0);
     EXPECT_EQ(h.crew().count("fisher"), 1);
     EXPECT_EQ(h.size("crate"), crate + 8);
-    EXPECT_EQ(h.main->transfer->res_proc_in, 0);
+    EXPECT_EQ(h.main->find<Transfer>()->res_proc_in, 0);
     EXPECT_NE(h.belts().raw_belt, nullptr);
-    EXPECT_EQ(h.main->hud->banner().title, h.game->upgrade_title("rawBelt"));
-    EXPECT_EQ(h.main->hud->banner().sub, h.game->t("beltBuilt"));
+    EXPECT_EQ(h.main->hud().banner().title, h.game->upgrade_title("rawBelt"));
+    EXPECT_EQ(h.main->hud().banner().sub, h.game->t("beltBuilt"));
     // The retired leave the save; a carrier hired back later is left alone by level 2.
-    h.main->_save();
+    h.main->save();
     EXPECT_EQ(h.on_disk()["workers"].size(), 1u);
     h.crew()._spawn_worker(Json{{"role", "raw"}}, true);
     ASSERT_TRUE(h.st()._buy("rawBelt"));
     EXPECT_EQ(h.game->lvl("rawBelt"), 2);
     EXPECT_EQ(h.crew().count("raw"), 1);
     // At start-up a carrier whose belt is owned is not restored.
-    h.main->_save();
+    h.main->save();
     h.start();
     EXPECT_EQ(h.crew().count("raw"), 0);
     EXPECT_NE(h.belts().raw_belt, nullptr);
@@ -348,16 +348,16 @@ TEST(Stations, ImmediateAndBuiltLevelsHaveTheSameEffectsAndAutomationShowsOnce) 
     h.run(0.6, 0.1);
     EXPECT_EQ(h.crew().count("collector"), 1);
     EXPECT_TRUE(js::boolean(h.game->s, "auto_shown", false));
-    EXPECT_EQ(h.main->hud->banner().title, h.game->t("automation"));
-    EXPECT_EQ(h.main->hud->banner().sub, h.game->t("automationSub"));
+    EXPECT_EQ(h.main->hud().banner().title, h.game->t("automation"));
+    EXPECT_EQ(h.main->hud().banner().sub, h.game->t("automationSub"));
     // Once per harbour: a later level shows no second banner.
-    h.main->hud->show_banner("X");
+    h.main->hud().show_banner("X");
     h.st()._on_upgraded("crateCap");
-    EXPECT_EQ(h.main->hud->banner().title, "X");
+    EXPECT_EQ(h.main->hud().banner().title, "X");
     EXPECT_TRUE(js::boolean(h.on_disk(), "auto_shown", false));
 
     // Once per harbour: the second harbour automated in its turn shows it again.
-    h.main->_save();
+    h.main->save();
     js::arr(h.game->s, "unlocked").push_back("r2");
     h.game->switch_region("r2");
     EXPECT_FALSE(js::boolean(h.game->s, "auto_shown", false));
@@ -366,9 +366,9 @@ TEST(Stations, ImmediateAndBuiltLevelsHaveTheSameEffectsAndAutomationShowsOnce) 
     h.game->s["workers"] = Json::array();
     h.start();
     h.frame();
-    h.main->hud->show_banner("X");
+    h.main->hud().show_banner("X");
     h.st()._on_upgraded("crateCap");
-    EXPECT_EQ(h.main->hud->banner().title, h.game->t("automation"));
+    EXPECT_EQ(h.main->hud().banner().title, h.game->t("automation"));
 }
 
 TEST(Stations, LighthouseAndPierLevelsOpenFeaturesAndTheExtension) {
@@ -376,12 +376,12 @@ TEST(Stations, LighthouseAndPierLevelsOpenFeaturesAndTheExtension) {
     js::obj(h.game->s, "stats")["sold"] = 100000;
     h.coins(1'000'000'000);
     h.frame();
-    EXPECT_FALSE(h.main->dock_ext->visible);
+    EXPECT_FALSE(h.main->world()->dock_ext->visible);
     ASSERT_TRUE(h.st()._buy("dock"));
-    EXPECT_TRUE(h.main->dock_ext->visible);
+    EXPECT_TRUE(h.main->world()->dock_ext->visible);
     EXPECT_EQ(h.toasts_with(h.game->t("u_dock") + " ✓"), 1);
     const int light = h.game->light_level();
     ASSERT_TRUE(h.st()._buy("light"));
-    EXPECT_EQ(h.main->hud->banner().title, h.game->t("lightUp", {light + 1}));
-    EXPECT_EQ(h.main->world->growth_level, light + 1);
+    EXPECT_EQ(h.main->hud().banner().title, h.game->t("lightUp", {light + 1}));
+    EXPECT_EQ(h.main->world()->growth_level, light + 1);
 }

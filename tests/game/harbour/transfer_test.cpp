@@ -15,7 +15,7 @@ constexpr int FRAMES_PER_MOVE = 2;
 TEST(Transfer, OwnCatchGoesIntoTheCrateAndTheCrateLocksUntilThePlayerLeaves) {
     ChainFixture h;
     h.fill("cargo", RAW, 3);  // basket 3
-    h.m().transfer->own_catch = true;
+    h.m().find<Transfer>()->own_catch = true;
     h.put(0, -5.2);  // in the crate zone, outside the crate's push-out ring
     h.frame();
     EXPECT_EQ(h.count("crate"), 1u);
@@ -23,20 +23,20 @@ TEST(Transfer, OwnCatchGoesIntoTheCrateAndTheCrateLocksUntilThePlayerLeaves) {
     h.steps(FRAMES_PER_MOVE * 2);
     EXPECT_EQ(h.count("crate"), 3u);
     EXPECT_EQ(h.count("cargo"), 0u);
-    EXPECT_TRUE(h.m().transfer->crate_lock);
+    EXPECT_TRUE(h.m().find<Transfer>()->crate_lock);
     // Standing on: nothing is taken back, and the own-catch mark is gone with the fish.
     h.steps(20);
     EXPECT_EQ(h.count("crate"), 3u);
-    EXPECT_FALSE(h.m().transfer->own_catch);
+    EXPECT_FALSE(h.m().find<Transfer>()->own_catch);
     // Out of the zone and back: now the crate gives fish.
     h.put(0, -7.0);
     h.frame();
-    EXPECT_FALSE(h.m().transfer->crate_lock);
+    EXPECT_FALSE(h.m().find<Transfer>()->crate_lock);
     h.put(0, -5.2);
     h.steps(FRAMES_PER_MOVE * 3);
     EXPECT_EQ(h.count("cargo"), 3u);
     EXPECT_EQ(h.count("crate"), 0u);
-    EXPECT_EQ(h.m().transfer->last_rule, 0);
+    EXPECT_EQ(h.m().find<Transfer>()->last_rule, 0);
 }
 
 TEST(Transfer, FishFromTheCratePassThroughUnlessTheInputIsFull) {
@@ -49,14 +49,14 @@ TEST(Transfer, FishFromTheCratePassThroughUnlessTheInputIsFull) {
     EXPECT_EQ(h.count("crate"), 0u);
     // Input full (limit 6): the way back into the crate opens.
     h.fill("proc_in", RAW, 6);
-    h.m().machine->proc_heat = 0;
+    h.m().find<Machine>()->proc_heat = 0;
     h.up("procCap", 0);
     h.s()["jobs"] = qm::Json::array({{{"items", qm::Json::array({RAW})}, {"t", 0.0}}});
     h.fill("proc_out", PACK, 5);  // no output room: the input stays full
     h.steps(FRAMES_PER_MOVE * 2);
     EXPECT_EQ(h.count("crate"), 2u);
     EXPECT_EQ(h.count("cargo"), 0u);
-    EXPECT_TRUE(h.m().transfer->crate_lock);
+    EXPECT_TRUE(h.m().find<Transfer>()->crate_lock);
 }
 
 TEST(Transfer, InputLimitCountsReservationsAndTheFullToastIsRateLimited) {
@@ -67,8 +67,8 @@ TEST(Transfer, InputLimitCountsReservationsAndTheFullToastIsRateLimited) {
     // Keep the machine from taking the table's fish into a run.
     h.s()["jobs"] = qm::Json::array({{{"items", qm::Json::array({RAW})}, {"t", 0.0}}});
     h.fill("proc_out", PACK, 5);
-    h.m().transfer->reserve_input(3);
-    EXPECT_EQ(h.m().transfer->input_space(), 1);
+    h.m().find<Transfer>()->reserve_input(3);
+    EXPECT_EQ(h.m().find<Transfer>()->input_space(), 1);
     h.put(-2.6, -0.5);
     h.steps(FRAMES_PER_MOVE * 4);
     EXPECT_EQ(h.count("proc_in"), 3u);
@@ -77,23 +77,23 @@ TEST(Transfer, InputLimitCountsReservationsAndTheFullToastIsRateLimited) {
     const std::string full =
         "The table is full! Put fish back in the crate and take packs to the counter.";
     EXPECT_TRUE(h.has_toast(full));
-    const size_t toasts = h.m().hud->toasts().size();
+    const size_t toasts = h.m().hud().toasts().size();
     h.run(5.0, ChainFixture::DT);  // within 6 s: no second toast
-    EXPECT_EQ(h.m().hud->toasts().size() > toasts, false);
+    EXPECT_EQ(h.m().hud().toasts().size() > toasts, false);
     EXPECT_EQ(h.count("proc_in"), 3u);
     // Releasing never goes below zero, and the space is signed when a store is overfilled.
-    h.m().transfer->release_input(10);
-    EXPECT_EQ(h.m().transfer->res_proc_in, 0);
+    h.m().find<Transfer>()->release_input(10);
+    EXPECT_EQ(h.m().find<Transfer>()->res_proc_in, 0);
     h.fill("proc_in", RAW, 9);
-    EXPECT_EQ(h.m().transfer->input_space(), -3);
+    EXPECT_EQ(h.m().find<Transfer>()->input_space(), -3);
     h.fill("shelf", PACK, 12);
-    h.m().transfer->reserve_shelf(2);
-    EXPECT_EQ(h.m().transfer->shelf_space(), 8 - 12 - 2);
+    h.m().find<Transfer>()->reserve_shelf(2);
+    EXPECT_EQ(h.m().find<Transfer>()->shelf_space(), 8 - 12 - 2);
     h.fill("crate", RAW, 14);
-    EXPECT_EQ(h.m().transfer->crate_room(), -4);
+    EXPECT_EQ(h.m().find<Transfer>()->crate_room(), -4);
     h.fill("proc_out", PACK, 9);
     h.s()["jobs"] = qm::Json::array({{{"items", qm::Json::array({RAW, RAW})}, {"t", 0.0}}});
-    EXPECT_EQ(h.m().transfer->output_room(), 6 - 9 - 2);
+    EXPECT_EQ(h.m().find<Transfer>()->output_room(), 6 - 9 - 2);
 }
 
 TEST(Transfer, PacksAreTakenAndShelvedAndNeverFishOrDropAtTheCrate) {
@@ -112,7 +112,7 @@ TEST(Transfer, PacksAreTakenAndShelvedAndNeverFishOrDropAtTheCrate) {
     EXPECT_EQ(h.count("cargo"), 3u);
     h.put(0, -13.2);
     h.steps(40);
-    EXPECT_FALSE(h.m().hand_fishing->fishing);
+    EXPECT_FALSE(h.m().find<HandFishing>()->fishing);
     // The shelf takes them up to its space.
     h.fill("shelf", PACK, 6);  // shelf 8: room for 2
     h.put(3.5, -1.6);
@@ -130,7 +130,7 @@ TEST(Transfer, StepSizeIsATenthOfTheBasketRoundedUp) {
     for (const Case& c : cases) {
         h.up("basket", c.level);
         EXPECT_EQ(h.game->carry_cap(), c.basket);
-        EXPECT_EQ(h.m().transfer->step_size(), c.step);
+        EXPECT_EQ(h.m().find<Transfer>()->step_size(), c.step);
     }
 }
 
@@ -154,7 +154,7 @@ TEST(Machine, RunsTakeBatchesFromTheFrontOnlyWhenTheirPacksFit) {
     EXPECT_EQ(h.count("proc_in"), 4u);
     // Manual and the player away: no progress, and the label asks for the player.
     EXPECT_DOUBLE_EQ(jobs[0]["t"].get<double>(), 0.0);
-    EXPECT_EQ(h.m().lbl_proc.text(), "👋 WORK THE MACHINE");
+    EXPECT_EQ(h.m().find<Machine>()->lbl_proc.text(), "👋 WORK THE MACHINE");
 }
 
 TEST(Machine, ManualMachineWorksOnlyWithinReach) {
@@ -167,22 +167,22 @@ TEST(Machine, ManualMachineWorksOnlyWithinReach) {
     ASSERT_EQ(h.s()["jobs"].size(), 1u);
     h.steps(10);
     EXPECT_DOUBLE_EQ(h.s()["jobs"][0]["t"].get<double>(), 0.0);
-    EXPECT_FALSE(h.m().machine->running);
-    EXPECT_EQ(h.m().lbl_proc.text(), "👋 WORK THE MACHINE");
+    EXPECT_FALSE(h.m().find<Machine>()->running);
+    EXPECT_EQ(h.m().find<Machine>()->lbl_proc.text(), "👋 WORK THE MACHINE");
     // 3.1: rate 1.
     h.put(-4.4, 0.9 + 3.1);
     h.frame();
-    EXPECT_DOUBLE_EQ(h.m().machine->rate, 1.0);
+    EXPECT_DOUBLE_EQ(h.m().find<Machine>()->rate, 1.0);
     EXPECT_DOUBLE_EQ(h.s()["jobs"][0]["t"].get<double>(), ChainFixture::DT);
-    EXPECT_TRUE(h.m().machine->running);
-    EXPECT_EQ(h.m().lbl_proc.text().rfind("⚙ ", 0), 0u);
-    EXPECT_NE(h.m().lbl_proc.text().find("TAP TO SPEED UP"), std::string::npos);
+    EXPECT_TRUE(h.m().find<Machine>()->running);
+    EXPECT_EQ(h.m().find<Machine>()->lbl_proc.text().rfind("⚙ ", 0), 0u);
+    EXPECT_NE(h.m().find<Machine>()->lbl_proc.text().find("TAP TO SPEED UP"), std::string::npos);
     const int frames = int(std::ceil(d / ChainFixture::DT));
     h.steps(frames);
     EXPECT_EQ(h.count("proc_out"), 1u);
     EXPECT_EQ(h.s()["proc_out"][0], PACK);
     EXPECT_EQ(h.stat("processed"), 1);
-    EXPECT_EQ(h.m().lbl_proc.text(), "NO INPUT");
+    EXPECT_EQ(h.m().find<Machine>()->lbl_proc.text(), "NO INPUT");
 }
 
 TEST(Machine, WorkRatesAndHeatFromTouches) {
@@ -194,23 +194,23 @@ TEST(Machine, WorkRatesAndHeatFromTouches) {
     EXPECT_DOUBLE_EQ(Machine::work_rate(false, true, 2), 2.5);
 
     ChainFixture h;
-    Machine& mc = *h.m().machine;
+    Machine& mc = *h.m().find<Machine>();
     h.put(-2.6, 1.6);  // at the machine, outside the table zones
     // No work: a touch is not taken (it would be a meter tap).
-    EXPECT_FALSE(mc.touch());
+    EXPECT_FALSE(mc.touch({}));
     h.fill("proc_in", RAW, 2);
-    for (int i = 0; i < 8; ++i) h.m().hand_fishing->touch();
+    for (int i = 0; i < 8; ++i) h.m().touch({0.0f, 0.0f});
     EXPECT_DOUBLE_EQ(mc.proc_heat, 2.0);  // capped
     h.frame();
     EXPECT_NEAR(mc.proc_heat, 2.0 - 0.8 * ChainFixture::DT, 1e-12);
     EXPECT_NEAR(mc.rate, 1.0 + mc.proc_heat, 1e-12);
-    EXPECT_EQ(h.m().lbl_proc.text().rfind("⚡ ", 0), 0u);
+    EXPECT_EQ(h.m().find<Machine>()->lbl_proc.text().rfind("⚡ ", 0), 0u);
     // Automatic: 1 away, 1.5 + half the bonus at it.
     h.up("autoProc", 1);
     h.put(-4.4, 6.0);
     h.frame();
     EXPECT_DOUBLE_EQ(mc.rate, 1.0);
-    EXPECT_EQ(h.m().lbl_proc.text().rfind("⚙ ", 0), 0u);
+    EXPECT_EQ(h.m().find<Machine>()->lbl_proc.text().rfind("⚙ ", 0), 0u);
     h.put(-2.6, 1.6);
     mc.proc_heat = 1.0;
     h.frame();
@@ -232,7 +232,7 @@ TEST(Machine, FinishedPacksKeepSpeciesAndVariantAndAFullOutputBlocks) {
     h.fill("proc_in", RAW, 1);
     h.frame();
     EXPECT_EQ(h.s()["jobs"].size(), 0u);
-    EXPECT_EQ(h.m().lbl_proc.text(), "OUTPUT FULL");
+    EXPECT_EQ(h.m().find<Machine>()->lbl_proc.text(), "OUTPUT FULL");
 }
 
 TEST(Machine, RunsSurviveARestartWithTheirProgress) {
@@ -243,6 +243,6 @@ TEST(Machine, RunsSurviveARestartWithTheirProgress) {
     h.put(-2.6, 1.6);
     h.frame();
     EXPECT_DOUBLE_EQ(h.s()["jobs"][0]["t"].get<double>(), 1.25 + ChainFixture::DT);
-    EXPECT_EQ(h.m().transfer->res_proc_in, 0);
-    EXPECT_DOUBLE_EQ(h.m().machine->proc_heat, 0.0);
+    EXPECT_EQ(h.m().find<Transfer>()->res_proc_in, 0);
+    EXPECT_DOUBLE_EQ(h.m().find<Machine>()->proc_heat, 0.0);
 }

@@ -25,10 +25,10 @@ TEST(Workers, ANetOfTwoFillsABagOfSixAndDropsItInThreePortions) {
     ASSERT_EQ(h.game->net_count(), 2);
     h.game->s["workers"] = Json::array({fisher_rec(0)});
     h.start();
-    Main::WorkerEntry* w = h.worker("fisher");
+    Workers::WorkerEntry* w = h.worker("fisher");
     ASSERT_NE(w, nullptr);
     int drop_sounds = 0;
-    h.main->hud->play_sound = [&](const std::string& name) { drop_sounds += name == "drop"; };
+    h.main->hud().play_sound = [&](const std::string& name) { drop_sounds += name == "drop"; };
     const double dt = 0.01;
     std::vector<int64_t> loads;
     std::vector<std::pair<double, int64_t>> drops;
@@ -58,7 +58,7 @@ TEST(Workers, ACrateWithRoomForOneTakesOneAndTheFisherKeepsTheRest) {
     h.fill("crate", h.game->crate_cap() - 1);
     h.game->s["workers"] = Json::array({fisher_rec(1, 6)});
     h.start();
-    Main::WorkerEntry* w = h.worker("fisher");
+    Workers::WorkerEntry* w = h.worker("fisher");
     h.run(4.0, 0.02);
     EXPECT_EQ(h.size("crate"), h.game->crate_cap());
     EXPECT_EQ(w->d["cargo"].size(), 5u);
@@ -83,13 +83,13 @@ TEST(Workers, ACarrierOfTwelvePutsDownTwoAtATimeAndReleasesItsReservation) {
     h.fill("crate", 20);
     h.game->s["workers"] = Json::array({Json{{"role", "raw"}}});
     h.start();
-    Main::WorkerEntry* w = h.worker("raw");
+    Workers::WorkerEntry* w = h.worker("raw");
     h.frame(0.01);
     h.frame(0.01);
     ASSERT_EQ(w->state, "to_dst");
     EXPECT_EQ(w->d["cargo"].size(), 12u);
     EXPECT_EQ(w->res, 12);
-    EXPECT_EQ(h.main->transfer->res_proc_in, 12);
+    EXPECT_EQ(h.main->find<Transfer>()->res_proc_in, 12);
     EXPECT_EQ(h.size("crate"), 8);
     std::vector<int64_t> loads, res;
     for (int i = 0; i < 400 && w->state != "to_src"; ++i) {
@@ -97,7 +97,7 @@ TEST(Workers, ACarrierOfTwelvePutsDownTwoAtATimeAndReleasesItsReservation) {
         const int64_t n = int64_t(w->d["cargo"].size());
         if (loads.empty() || loads.back() != n) {
             loads.push_back(n);
-            res.push_back(h.main->transfer->res_proc_in);
+            res.push_back(h.main->find<Transfer>()->res_proc_in);
         }
     }
     EXPECT_EQ(loads, (std::vector<int64_t>{12, 10, 8, 6, 4, 2, 0}));
@@ -119,8 +119,8 @@ TEST(Workers, SixHundredSeventyFiveExperienceMakesLevelTenAndFortyFivePercentFas
                                              {"xp", 0},
                                              {"cargo", Json::array({"pack|hamsi|normal"})}}});
     h.start();
-    Main::WorkerEntry* a = h.worker("pack", 0);
-    Main::WorkerEntry* b = h.worker("pack", 1);
+    Workers::WorkerEntry* a = h.worker("pack", 0);
+    Workers::WorkerEntry* b = h.worker("pack", 1);
     // Both start at the output table with a load and walk to the shelf.
     const qm::vec3 a0 = a->actor->position(), b0 = b->actor->position();
     h.run(0.5, 0.01);
@@ -151,14 +151,14 @@ TEST(Workers, TheFishingBeltTakesTheFishersLoadsWithoutLosingAny) {
     h.game->s["workers"] = Json::array({fisher_rec(0, 2), fisher_rec(1, 3)});
     h.start();
     h.run(0.5, 0.05);
-    Main::WorkerEntry* a = h.worker("fisher", 0);
-    Main::WorkerEntry* b = h.worker("fisher", 1);
+    Workers::WorkerEntry* a = h.worker("fisher", 0);
+    Workers::WorkerEntry* b = h.worker("fisher", 1);
     ASSERT_EQ(a->state, "fish");
     b->state = "to_crate";
     const int64_t crate0 = h.size("crate");
     ASSERT_TRUE(h.st()._buy("belt"));
     ASSERT_NE(h.belts().fish_belt, nullptr);
-    EXPECT_EQ(h.main->hud->banner().title, h.game->t("u_belt"));
+    EXPECT_EQ(h.main->hud().banner().title, h.game->t("u_belt"));
     auto on_belt = [&] {
         return h.size("belt_q") + int64_t(h.game->s["belt_t"].size()) + h.size("crate") - crate0;
     };
@@ -185,7 +185,7 @@ TEST(Workers, AFullBeltQueueSkipsTheCatchWithTheCrateFullWords) {
     h.game->s["workers"] = Json::array({fisher_rec(0)});
     h.start();
     h.run(0.3, 0.05);
-    Main::WorkerEntry* w = h.worker("fisher");
+    Workers::WorkerEntry* w = h.worker("fisher");
     // The belt drains a few a second; refill to the brim before the cycle ends.
     h.fill("belt_q", int(h.game->belt_max()));
     w->ft = h.game->fisher_dur_at(0) - 0.005;
@@ -200,10 +200,10 @@ TEST(Workers, TheCollectorFacesTheQueueAndCollectsWithinFourTenths) {
     h.game->s["workers"] = Json::array({Json{{"role", "collector"}}});
     h.start();
     h.run(2.0, 0.02);
-    Main::WorkerEntry* w = h.worker("collector");
+    Workers::WorkerEntry* w = h.worker("collector");
     ASSERT_EQ(w->state, "wait");
     EXPECT_EQ(w->actor->face, 0.0f);
-    EXPECT_EQ(h.main->stall->cashier ? h.main->stall->cashier() : nullptr, w->actor.get());
+    EXPECT_EQ(h.main->find<Customers>()->cashier ? h.main->find<Customers>()->cashier() : nullptr, w->actor.get());
     const int64_t coins = js::i64(h.game->s, "coins", 0);
     h.game->s["register"] = 30;
     double t = 0;
@@ -242,26 +242,26 @@ TEST(Workers, RecordsFromOldOrDamagedSavesAreRepairedOrDropped) {
                           {"lv", 99},
                           {"cargo", Json::array({"pack|hamsi|normal", 4})}}});
     h.start();
-    ASSERT_EQ(h.main->workers.size(), 4u);
-    const Json& raw = h.main->workers[0].d;
+    ASSERT_EQ(h.main->find<Workers>()->workers.size(), 4u);
+    const Json& raw = h.main->find<Workers>()->workers[0].d;
     const auto& f = Workers::WORKER_NAMES_F;
     EXPECT_NE(std::find(f.begin(), f.end(), js::str(raw, "nm", "")), f.end());
     EXPECT_EQ(js::i64(raw, "lv", 0), 1);
     EXPECT_EQ(js::i64(raw, "xp", -1), 0);
-    const Json& ahmet = h.main->workers[1].d;
+    const Json& ahmet = h.main->find<Workers>()->workers[1].d;
     EXPECT_EQ(js::str(ahmet, "nm", ""), "Ahmet");
     EXPECT_EQ(js::i64(ahmet, "slot", -1), 7);
     EXPECT_EQ(js::i64(ahmet, "lv", 0), 5);
-    const Json& ada = h.main->workers[2].d;
+    const Json& ada = h.main->find<Workers>()->workers[2].d;
     const auto& m = Workers::WORKER_NAMES_M;
     EXPECT_NE(std::find(m.begin(), m.end(), js::str(ada, "nm", "")), m.end());
     EXPECT_EQ(js::i64(ada, "slot", -1), 0);
     EXPECT_EQ(js::i64(ada, "lv", 0), 3);
-    const Json& cem = h.main->workers[3].d;
+    const Json& cem = h.main->find<Workers>()->workers[3].d;
     EXPECT_EQ(js::i64(cem, "lv", 0), 10);
     EXPECT_EQ(cem["cargo"], Json::array({"pack|hamsi|normal"}));
-    EXPECT_EQ(h.main->workers[3].state, "to_dst");
+    EXPECT_EQ(h.main->find<Workers>()->workers[3].state, "to_dst");
     // The repaired records are what the next save writes.
-    h.main->_save();
+    h.main->save();
     EXPECT_EQ(h.on_disk()["workers"].size(), 4u);
 }

@@ -204,8 +204,8 @@ TEST_F(ChestTest, RevealsNeverReplaceEachOtherAndKeepTheirDoneActions) {
     ASSERT_EQ(meta->gifts().size(), 2u);
     owner->dresses = 0;
     // Two taps within one frame: two chests open, one reveal after the other.
-    meta->on_tap(screen_of(meta->gifts().back()));
-    meta->on_tap(screen_of(meta->gifts().back()));
+    meta->tap(screen_of(meta->gifts().back()));
+    meta->tap(screen_of(meta->gifts().back()));
     EXPECT_EQ(meta->gifts().size(), 0u);
     EXPECT_EQ(js::i64(g.s, "gifts", 0), 2);
     EXPECT_TRUE(hud->rewards_open());

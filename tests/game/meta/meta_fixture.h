@@ -13,56 +13,86 @@
 #include "game/hud/hud.h"
 #include "game/meta/meta.h"
 #include "game/meta/world_map.h"
+#include "game/view/actor.h"
+#include "game/view/edge_markers.h"
+#include "game/view/world.h"
 #include "game/state/game_fixture.h"
 #include "game/state/game_state.h"
 
-struct FakeOwner : MetaOwner {
+// The harbour context as the meta layer sees it, with counters for what it asks of the harbour:
+// saves, reloads, station refreshes, re-dressing, festival points; and the screens other
+// controllers would offer, as a list of ids.
+struct FakeHarbour : Harbour {
+    // A controller that offers the screens named in `screens` and records what was opened.
+    struct Screens : Controller {
+        std::set<std::string> ids;
+        std::vector<std::string> opened;
+        bool opens(std::string_view id) const override { return ids.count(std::string(id)); }
+        void open(std::string_view id) override { opened.emplace_back(id); }
+    };
+
     Game& g;
     Hud& h;
     qm::Scene sc;
-    glm::vec2 player{0.0f, -9.5f};
-    int saves = 0, reloads = 0, refreshes = 0, dresses = 0, collects = 0, bursts = 0;
-    int fest = 0;
+    Actor actor{sc};
+    std::unique_ptr<World> world_;
+    EdgeMarkers edges_;
+    Screens screens_;
+    std::vector<Controller*> list{&screens_};
+    int saves = 0, reloads = 0, refreshes = 0, dresses = 0, fest = 0;
     bool steered = false;
-    bool sea_event_takes_taps = false;
-    std::set<std::string> screens;
-    std::vector<std::string> opened;
+    std::set<std::string>& screens = screens_.ids;
+    std::vector<std::string>& opened = screens_.opened;
 
-    FakeOwner(Game& game, Hud& hud) : g(game), h(hud) {}
+    FakeHarbour(Game& game, Hud& hud) : g(game), h(hud) {
+        // The scenery is never built, only its effects are used: it must not move the game's
+        // random sequence the tests were written against.
+        const auto rng = g.rng;
+        world_ = std::make_unique<World>(sc, g);
+        g.rng = rng;
+        put(0.0f, -9.5f);
+        events.changed.connect([this] { ++refreshes; });
+        events.festival.connect([this](int p) { fest += p; });
+    }
+    void put(float x, float z) { actor.set_position({x, 0.0f, z}); }
+    // A controller placed in front of the meta layer in the tap order (a sea event, say).
+    void add(Controller* c) { list.insert(list.begin(), c); }
 
     Game& game() override { return g; }
+    qm::Scene& scene() override { return sc; }
     Hud& hud() override { return h; }
+    World* world() override { return world_.get(); }
+    Actor* player() override { return &actor; }
+    EdgeMarkers& edges() override { return edges_; }
+    void dress_player() override { ++dresses; }
     void save() override {
         ++saves;
-        g.s["player"] = qm::Json::array({player.x, player.y});
+        const qm::vec3 p = actor.position();
+        g.s["player"] = qm::Json::array({p.x, p.z});
         g.save_game();
     }
-    void reload_scene() override { ++reloads; }
-    void refresh_stations() override { ++refreshes; }
-    void dress_player() override { ++dresses; }
-    glm::vec2 player_ground() const override { return player; }
+    void reload() override { ++reloads; }
+    bool reloading() const override { return reloads > 0; }
     // A plain top-down projection: 40 px per ground unit around the canvas centre, height
     // lifting a point up the screen.
     bool to_screen(const qm::vec3& w, glm::vec2& out) const override {
         out = {540.0f + 40.0f * w.x, 1170.0f + 40.0f * w.z - 40.0f * w.y};
         return true;
     }
-    qm::Scene& scene() override { return sc; }
-    qm::Node* world_root() override { return sc.root(); }
-    void burst(const qm::vec3&, const std::vector<qm::Color>&, int) override { ++bursts; }
-    void collect_register(const qm::vec3&) override { ++collects; }
+    double clock() const override { return 0.0; }
     bool camera_steered() const override { return steered; }
-    bool tap_sea_event(glm::vec2) override { return sea_event_takes_taps; }
-    bool has_screen(std::string_view id) const override { return screens.count(std::string(id)); }
-    void open_screen(std::string_view id) override { opened.emplace_back(id); }
-    void festival_add(int p) override { fest += p; }
+    void add_obstacles(const std::vector<harbour::Obstacle>*) override {}
+    void remove_obstacles(const std::vector<harbour::Obstacle>*) override {}
+    std::span<Controller* const> controllers() const override { return list; }
+    // Whether a particle burst was set off in the scene.
+    bool burst_seen() const { return sc.root()->find("burst") != nullptr; }
 };
 
 struct MetaFixture : ::testing::Test {
     GameFixture gf{false, "en"};
     Game& g = *gf.game;
     std::unique_ptr<Hud> hud;
-    std::unique_ptr<FakeOwner> owner;
+    std::unique_ptr<FakeHarbour> owner;
     std::unique_ptr<Meta> meta;
     std::vector<std::string> sounds;
 
@@ -74,13 +104,15 @@ struct MetaFixture : ::testing::Test {
         hud.reset();
         hud = std::make_unique<Hud>(g, HudEnv{1080, 2340});
         hud->play_sound = [this](const std::string& s) { sounds.push_back(s); };
-        owner = std::make_unique<FakeOwner>(g, *hud);
+        owner = std::make_unique<FakeHarbour>(g, *hud);
         meta = std::make_unique<Meta>(*owner);
+        owner->list.push_back(meta.get());
+        meta->start();
     }
     void step(double sec, double dt = 0.1) {
         for (double t = 0; t < sec - 1e-9; t += dt) {
             gf.clock.advance(dt);
-            meta->update(dt);
+            meta->step(dt);
             hud->update(dt);
             owner->sc.update(dt);
         }

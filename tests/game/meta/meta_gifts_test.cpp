@@ -67,7 +67,7 @@ TEST_F(GiftTest, GiftsFloatBesidePierAndAvoidTheExtension) {
     g.s["cur"] = "r1";
 
     // The place nearest the player across the harbour wins.
-    owner->player = {-12.0f, -9.0f};
+    owner->put(-12.0f, -9.0f);
     int left = 0;
     for (int k = 0; k < 20; ++k) {
         meta->_spawn_gift();
@@ -99,14 +99,14 @@ TEST_F(GiftTest, WalkingUpToAGiftCollectsIt) {
     meta->_spawn_gift("chest");
     const qm::vec3 p = meta->gifts()[0].pos;
     EXPECT_EQ(meta->gifts()[0].label.text(), "🎁");
-    owner->player = {p.x + 1.8f, p.z};
+    owner->put(p.x + 1.8f, p.z);
     step(0.1);
     EXPECT_EQ(meta->gifts().size(), 1u) << "1.8 away is too far";
-    owner->player = {p.x + 1.6f, p.z};
+    owner->put(p.x + 1.6f, p.z);
     step(0.1);
     EXPECT_TRUE(meta->gifts().empty());
     EXPECT_EQ(js::i64(g.s, "gifts", 0), 1);
-    EXPECT_EQ(owner->bursts, 1);
+    EXPECT_TRUE(owner->burst_seen());
     ASSERT_TRUE(hud->rewards_open()) << "a chest gift opens a chest at once";
     const std::string title = hud->reveal().title;
     EXPECT_TRUE(title == "Silver Chest" || title == "Gold Chest") << title;
@@ -120,7 +120,7 @@ TEST_F(GiftTest, BottlesHoldTheirFiveKindsOfReward) {
         const double boost = g.boost_left();
         const int free_before = g.free_slot();
         meta->_spawn_gift("bottle");
-        meta->on_tap(screen_of(meta->gifts().back()));
+        meta->tap(screen_of(meta->gifts().back()));
         std::string kind;
         if (hud->rewards_open()) {
             kind = "costume";
@@ -158,36 +158,22 @@ TEST_F(GiftTest, BottlesHoldTheirFiveKindsOfReward) {
     for (int k = 0; k < 200; ++k) {
         const int64_t coins = js::i64(g.s, "coins", 0);
         meta->_spawn_gift("bottle");
-        meta->on_tap(screen_of(meta->gifts().back()));
+        meta->tap(screen_of(meta->gifts().back()));
         finish_reveal();
         if (js::i64(g.s, "coins", 0) - coins == 60) ++sixty;
     }
     EXPECT_GT(sixty, 5);
 }
 
-TEST_F(GiftTest, TapsGoToSeaEventsFirstThenGiftsThenTheTill) {
+TEST_F(GiftTest, ATapTakesTheGiftWithin120PixelsAndLeavesTheRestToOthers) {
     meta->_spawn_gift("bottle");
     const glm::vec2 at = screen_of(meta->gifts()[0]);
-    owner->sea_event_takes_taps = true;
-    meta->on_tap(at);
-    EXPECT_EQ(meta->gifts().size(), 1u) << "the sea event took the tap";
-    owner->sea_event_takes_taps = false;
-    meta->on_tap(at + glm::vec2(121, 0));
-    EXPECT_EQ(meta->gifts().size(), 1u) << "121 px is beside the gift";
-    meta->on_tap(at + glm::vec2(119, 0));
+    EXPECT_FALSE(meta->tap(at + glm::vec2(121, 0))) << "121 px is beside the gift";
+    EXPECT_EQ(meta->gifts().size(), 1u);
+    EXPECT_TRUE(meta->tap(at + glm::vec2(119, 0)));
     EXPECT_EQ(meta->gifts().size(), 0u);
-
-    // The till answers only while it holds coins.
-    glm::vec2 till;
-    owner->to_screen({6.6f, 1.4f, 0.6f}, till);
-    g.s["register"] = 0;
-    meta->on_tap(till);
-    EXPECT_EQ(owner->collects, 0);
-    g.s["register"] = 40;
-    meta->on_tap(till + glm::vec2(0, 131));
-    EXPECT_EQ(owner->collects, 0);
-    meta->on_tap(till + glm::vec2(0, 129));
-    EXPECT_EQ(owner->collects, 1);
+    // Nothing afloat: the tap goes on to whoever comes next (the watchman, the town, the till).
+    EXPECT_FALSE(meta->tap(at));
 }
 
 TEST_F(GiftTest, OutfitsFromTheRodOnlyAfterFourHandCatches) {

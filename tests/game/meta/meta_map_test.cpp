@@ -196,19 +196,21 @@ TEST(MapTravel, ThereAndBackKeepsBothHarbours) {
     const int64_t coins = js::i64(g.s, "coins", 0);
     const int64_t price = Data::region("r2").price;
 
-    auto scene = [&g](std::unique_ptr<Hud>& hud, std::unique_ptr<FakeOwner>& owner,
+    auto scene = [&g](std::unique_ptr<Hud>& hud, std::unique_ptr<FakeHarbour>& owner,
                       std::unique_ptr<Meta>& meta) {
         meta.reset();
         owner.reset();
         hud = std::make_unique<Hud>(g, HudEnv{1080, 2340});
-        owner = std::make_unique<FakeOwner>(g, *hud);
+        owner = std::make_unique<FakeHarbour>(g, *hud);
         meta = std::make_unique<Meta>(*owner);
+        owner->list.push_back(meta.get());
+        meta->start();
     };
     std::unique_ptr<Hud> hud;
-    std::unique_ptr<FakeOwner> owner;
+    std::unique_ptr<FakeHarbour> owner;
     std::unique_ptr<Meta> meta;
     scene(hud, owner, meta);
-    owner->player = {1.5f, -7.0f};
+    owner->put(1.5f, -7.0f);
     meta->on_action("map");
     meta->map()->select(1);
     EXPECT_EQ(meta->map()->sheet().button_color, Hud::C_GREEN);
@@ -236,7 +238,7 @@ TEST(MapTravel, ThereAndBackKeepsBothHarbours) {
     // The scene reloads in the new harbour; the harbour takes "arrived" away on arrival.
     g.s.erase("arrived");
     scene(hud, owner, meta);
-    owner->player = {0.0f, -9.5f};
+    owner->put(0.0f, -9.5f);
     meta->on_action("map");
     EXPECT_EQ(meta->map()->sel, 1);
     EXPECT_EQ(meta->map()->tag(1).sub, "📍 YOU ARE HERE");

@@ -12,7 +12,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
-#include "game/harbour/main.h"
+#include "game/harbour/harbour_scene.h"
 #include "game/harbour/stations.h"
 #include "game/hud/hud.h"
 #include "game/state/game_state.h"
@@ -23,7 +23,7 @@ namespace {
 struct Shot {
     qm::Platform& pf;
     qm::Scene& scene;
-    Main& main;
+    HarbourScene& main;
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             double dt = 1.0 / 60;
@@ -68,11 +68,11 @@ int main(int argc, char** argv) {
     g.s["up"]["light"] = 1;
 
     qm::Scene scene;
-    MainConfig mc;
+    HarbourConfig mc;
     mc.view_w = w;
     mc.view_h = h;
-    Main main(g, scene, mc);
-    Hud& hud = *main.hud;
+    HarbourScene main(g, scene, mc);
+    Hud& hud = main.hud();
     Shot s{*pf, scene, main};
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
 
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
 
     // 2. A station's own panel, as a player opens it at the counter.
     g.s["coins"] = 60;
-    main.stations->_open_station("counter");
+    main.find<Stations>()->_open_station("counter");
     s.frames(30);
     s.write(out + "/hud_station_" + size + ".png");
     g.s["coins"] = 1284;

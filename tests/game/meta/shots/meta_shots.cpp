@@ -14,8 +14,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
-#include "game/harbour/main.h"
-#include "game/harbour/main_meta.h"
+#include "game/harbour/harbour_scene.h"
 #include "game/hud/hud.h"
 #include "game/meta/meta.h"
 #include "game/meta/world_map.h"
@@ -32,7 +31,7 @@ struct Shot {
     qm::Platform& pf;
     qm::FakeClock& clock;
     qm::Scene& scene;
-    Main& main;
+    HarbourScene& main;
     Meta& meta;
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -108,13 +107,13 @@ int main(int argc, char** argv) {
 
     qm::Scene scene;
     Style::get().attach(scene);
-    MainConfig mc;
+    HarbourConfig mc;
     mc.view_w = w;
     mc.view_h = h;
-    auto harbour = std::make_unique<Main>(g, scene, mc);
-    Meta& meta = *harbour->meta;
+    auto harbour = std::make_unique<HarbourScene>(g, scene, mc);
+    Meta& meta = *harbour->find<Meta>();
     Shot shot{*pf, clock, scene, *harbour, meta};
-    Hud& hud = *harbour->hud;
+    Hud& hud = harbour->hud();
     shot.frames(30);
 
     auto snap = [&](const std::string& name, int n = 24) {
@@ -155,9 +154,9 @@ int main(int argc, char** argv) {
 
     // The character close up, in its crown and sunglasses.
     harbour->cam_override = true;
-    const qm::vec3 p = harbour->player->position();
-    harbour->player->face = 0.5f;
-    harbour->player->set_yaw(0.5f);
+    const qm::vec3 p = harbour->player()->position();
+    harbour->player()->face = 0.5f;
+    harbour->player()->set_yaw(0.5f);
     scene.camera.position = p + qm::vec3(1.4f, 2.3f, 2.6f);
     scene.camera.look_at(p + qm::vec3(0, 1.45f, 0));
     snap("costume_closeup", 10);
@@ -172,7 +171,7 @@ int main(int argc, char** argv) {
         {"beanie", ""}};
     for (const auto& [hat, face] : outfits) {
         g.s["wear"] = qm::Json{{"hat", hat}, {"face", face}};
-        harbour->meta_owner->dress_player();
+        harbour->dress_player();
         snap(std::string("costume_") + hat, 6);
     }
     return 0;

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "engine/scene/scene.h"
-#include "game/harbour/main.h"
+#include "game/harbour/harbour_scene.h"
 #include "game/hud/hud.h"
 #include "game/state/game_state.h"
 #include "game/view/actor.h"
@@ -10,48 +10,47 @@
 
 using qm::vec3;
 
-void Main::_move_player(double dt) {
-    const harbour::Point in = harbour::ground_input(hud->joy_vec.x, hud->joy_vec.y, keys);
+void HarbourScene::_move_player(double dt) {
+    const harbour::Point in = harbour::ground_input(hud_->joy_vec.x, hud_->joy_vec.y, keys);
     harbour::StepIn s;
-    const vec3 p = player->position();
+    const vec3 p = player_->position();
     s.x = p.x;
     s.z = p.z;
     s.input = in;
     s.dt = dt;
-    s.frozen = !hud->panel_open.empty() || hud->rewards_open();
+    s.frozen = !hud_->panel_open.empty() || hud_->rewards_open();
     s.dock = g.lvl("dock") > 0;
     s.bot = bot;
     s.obstacles.push_back(harbour::OBST);
-    if (decor_obst) s.obstacles.push_back(*decor_obst);
-    // The town's obstacles join here once the town exists.
+    for (const std::vector<harbour::Obstacle>* list : obstacles_) s.obstacles.push_back(*list);
     const harbour::StepOut o = harbour::move_step(s);
-    player->moving = o.moving;
+    player_->moving = o.moving;
     if (o.moving) {
-        player->set_position({float(o.x), 0, float(o.z)});
-        player->face = float(o.face);
-        player->speed_anim = 1.3f;
+        player_->set_position({float(o.x), 0, float(o.z)});
+        player_->face = float(o.face);
+        player_->speed_anim = 1.3f;
         dust_t_ -= dt;
         if (dust_t_ <= 0) {
             dust_t_ = harbour::DUST_EVERY;
             const float j1 = float(g.rng.range(-0.2, 0.2)), j2 = float(g.rng.range(-0.2, 0.2));
             const vec3 at{float(o.x - 0.35 * std::sin(o.face)) + j1, 0.05f,
                           float(o.z - 0.35 * std::cos(o.face)) + j2};
-            world->puff(at, qm::hex("FFF3D6"), 0.22f);
+            world_->puff(at, qm::hex("FFF3D6"), 0.22f);
         }
     }
-    player->tick(dt, !qm::js::at(g.s, "cargo").empty());
+    player_->tick(dt, !qm::js::at(g.s, "cargo").empty());
 }
 
-bool Main::_portrait() const {
+bool HarbourScene::_portrait() const {
     return harbour::is_portrait(cfg.view_w, cfg.view_h);
 }
 
-void Main::_camera(double dt, bool snap) {
+void HarbourScene::_camera(double dt, bool snap) {
     const bool portrait = _portrait();
-    qm::Camera& cam = scene.camera;
+    qm::Camera& cam = sc.camera;
     cam.fov_deg = portrait ? 35.0f : 46.0f;
     cam.keep = portrait ? qm::KeepAspect::Width : qm::KeepAspect::Height;
-    const vec3 p = player->position();
+    const vec3 p = player_->position();
     if (!cam_override) {
         const harbour::Vec3d off = harbour::cam_offset(portrait);
         const harbour::Vec3d aim = harbour::cam_aim(p.x, p.z, portrait);
@@ -61,5 +60,5 @@ void Main::_camera(double dt, bool snap) {
         cam.look_along(-vec3(float(off.x), float(off.y), float(off.z)));
     }
     // The shadow map's square follows the player.
-    scene.sun.follow = {p.x, 0, p.z};
+    sc.sun.follow = {p.x, 0, p.z};
 }

@@ -1,5 +1,5 @@
 // Movement, push-out and the other ground rules of the harbour, on plain numbers.
-#include "game/harbour/layout.h"
+#include "game/state/layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/harbour/layout.h"
+#include "game/state/layout.h"
 
 #include <algorithm>
 
