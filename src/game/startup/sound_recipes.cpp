@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/audio/synth.h"
 #include "engine/core/random.h"
@@ -31,136 +32,171 @@ const std::vector<Partial> BRASS = {{1, 1, 1},       {2, 0.55f, 0.9f}, {3, 0.35f
                                     {4, 0.2f, 0.7f}, {5, 0.12f, 0.6f}, {6, 0.06f, 0.5f}};
 const std::vector<Partial> SOFT_SQUARE = {{1, 1, 1}, {3, 0.3f, 0.7f}, {5, 0.12f, 0.5f}};
 
-SoundRef make_effect(std::string_view name, int variant, int rate) {
-    qm::Rng rng(qm::hash_text(name) + uint64_t(variant) * 7919);
-    // Each take is a little higher or lower, so repeated plays do not sound mechanical.
-    const float vk = 1.0f + 0.03f * float((variant % 3) - 1);
-    if (name == "plop") {
-        SynthBuffer b(rate, 0.32, 1);
-        Note n = note(0, 0.22, 260 * vk, 0.8f, 0.06f, {{1, 1, 1}, {2, 0.15f, 0.5f}}, 0.002f);
-        n.f1 = 980 * vk;
-        n.glide = 0.07f;
-        tone(b, n);
-        Note n2 = n;
-        n2.start = 0.045;
-        n2.f0 = 420 * vk;
-        n2.f1 = 1400 * vk;
-        n2.amp = 0.35f;
-        n2.decay = 0.04f;
-        tone(b, n2);
-        noise(b, 0.0, 0.3, 0.18f, 2500, 300, 0.004f, 0.07f, rng);
-        return finish(b, 0.8f);
-    }
-    if (name == "pick") {
-        SynthBuffer b(rate, 0.25, 1);
-        Note n =
-            note(0, 0.24, 660 * vk, 0.7f, 0.07f, {{1, 1, 1}, {2, 0.3f, 0.5f}, {3, 0.1f, 0.3f}});
-        n.f1 = 720 * vk;
-        n.glide = 0.04f;
-        tone(b, n);
-        noise(b, 0, 0.03, 0.1f, 6000, 1500, 0.001f, 0.008f, rng);
-        return finish(b, 0.75f);
-    }
-    if (name == "drop") {
-        SynthBuffer b(rate, 0.3, 1);
-        Note n = note(0, 0.28, 170 * vk, 0.9f, 0.08f, {{1, 1, 1}, {2.7f, 0.18f, 0.4f}}, 0.003f);
-        n.f1 = 105 * vk;
-        n.glide = 0.09f;
-        tone(b, n);
-        noise(b, 0, 0.12, 0.35f, 900, 120, 0.002f, 0.03f, rng);
-        return finish(b, 0.8f);
-    }
-    if (name == "coin") {
-        SynthBuffer b(rate, 0.5, 1);
-        const std::vector<Partial> p = {{1, 1, 1}, {2, 0.22f, 0.6f}, {3, 0.08f, 0.4f}};
-        tone(b, note(0, 0.09, midi_hz(83) * vk, 0.55f, 0.08f, p, 0.002f));
-        tone(b, note(0.075, 0.42, midi_hz(88) * vk, 0.6f, 0.14f, p, 0.002f));
-        return finish(b, 0.75f);
-    }
-    if (name == "buy") {
-        SynthBuffer b(rate, 0.7, 1);
-        const float ns[] = {84, 88, 91};
-        for (int i = 0; i < 3; ++i)
-            tone(b, note(i * 0.06, 0.4, midi_hz(ns[i]) * vk, 0.5f, 0.12f, MARIMBA, 0.003f));
-        tone(b, note(0.2, 0.48, midi_hz(96) * vk, 0.25f, 0.15f, BELL, 0.003f));
-        return finish(b, 0.75f);
-    }
-    if (name == "ting") {
-        SynthBuffer b(rate, 1.1, 1);
-        tone(b, note(0, 1.08, midi_hz(93) * vk, 0.6f, 0.35f, BELL, 0.002f));
-        tone(b, note(0.0, 1.0, midi_hz(100) * vk, 0.18f, 0.25f, BELL, 0.002f));
-        return finish(b, 0.7f);
-    }
-    if (name == "fanfare") {
-        SynthBuffer b(rate, 1.5, 1);
-        const float root = 72 + float(variant % 3) * 2;  // C, D or E major
-        const float ns[] = {root, root + 4, root + 7};
-        for (int i = 0; i < 3; ++i) {
-            Note n = note(i * 0.11, 0.22, midi_hz(ns[i]), 0.35f, 0.3f, BRASS, 0.012f);
-            n.sustain = 0.4f;
-            tone(b, n);
-        }
-        for (float m : {root, root + 4, root + 7, root + 12}) {
-            Note n = note(0.34, 1.1, midi_hz(m), 0.28f, 0.45f, BRASS, 0.02f);
-            n.vibrato = 0.004f;
-            n.sustain = 0.25f;
-            tone(b, n);
-        }
-        tone(b, note(0.34, 1.1, midi_hz(root + 24), 0.12f, 0.4f, BELL, 0.003f));
-        return finish(b, 0.8f);
-    }
-    if (name == "deny") {
-        SynthBuffer b(rate, 0.42, 1);
-        tone(b, note(0, 0.14, midi_hz(64), 0.5f, 0.12f, SOFT_SQUARE, 0.006f));
-        tone(b, note(0.13, 0.28, midi_hz(60), 0.5f, 0.12f, SOFT_SQUARE, 0.006f));
-        return finish(b, 0.65f);
-    }
-    if (name == "click") {
-        SynthBuffer b(rate, 0.05, 1);
-        tone(b, note(0, 0.045, 1750 * vk, 0.6f, 0.01f, {{1, 1, 1}, {2.1f, 0.3f, 0.6f}}, 0.0015f));
-        return finish(b, 0.6f);
-    }
-    if (name == "open" || name == "close") {
-        SynthBuffer b(rate, 0.3, 1);
-        const bool up = name == "open";
-        Note n = note(0, 0.28, midi_hz(up ? 79 : 84), 0.55f, 0.1f, WARM, 0.005f);
-        n.f1 = midi_hz(up ? 84 : 79);
-        n.glide = 0.12f;
-        tone(b, n);
-        noise(b, 0, 0.2, 0.08f, 3000, 600, 0.04f, 0.06f, rng);
-        return finish(b, 0.65f);
-    }
-    if (name == "chest") {
-        SynthBuffer b(rate, 1.0, 1);
-        Note th = note(0, 0.3, 130, 0.8f, 0.08f, {{1, 1, 1}, {2.3f, 0.2f, 0.4f}}, 0.003f);
-        th.f1 = 80;
-        th.glide = 0.1f;
-        tone(b, th);
-        noise(b, 0, 0.25, 0.3f, 1800, 200, 0.003f, 0.05f, rng);
-        const float ns[] = {91, 95, 98, 103};
-        for (int i = 0; i < 4; ++i)
-            tone(b, note(0.12 + i * 0.05, 0.7, midi_hz(ns[i]), 0.25f, 0.18f, BELL, 0.002f));
-        return finish(b, 0.8f);
-    }
-    if (name == "levelup") {
-        SynthBuffer b(rate, 1.4, 1);
-        const float ns[] = {72, 76, 79, 84, 88};
-        for (int i = 0; i < 5; ++i)
-            tone(b, note(i * 0.09, 0.35, midi_hz(ns[i]), 0.45f, 0.09f, WARM, 0.003f));
-        for (float m : {84.0f, 88.0f, 91.0f})
-            tone(b, note(0.47, 0.9, midi_hz(m), 0.3f, 0.28f, MARIMBA, 0.003f));
-        return finish(b, 0.8f);
-    }
-    if (name == "tin") {
-        SynthBuffer b(rate, 0.5, 1);
-        const std::vector<Partial> p = {
-            {1, 1, 1}, {2.2f, 0.7f, 0.6f}, {3.62f, 0.45f, 0.4f}, {4.82f, 0.3f, 0.28f}};
-        tone(b, note(0, 0.48, 1100 * vk, 0.5f, 0.18f, p, 0.0015f));
-        noise(b, 0, 0.05, 0.15f, 8000, 2000, 0.001f, 0.01f, rng);
-        return finish(b, 0.7f);
-    }
-    return nullptr;
+// What every take of an effect starts from. Each take is a little higher or lower (`vk`), so
+// repeated plays do not sound mechanical, and its noise is its own.
+struct Take {
+    int variant;
+    int rate;
+    float vk;
+    qm::Rng& rng;
+};
+
+SoundRef plop(const Take& t) {
+    SynthBuffer b(t.rate, 0.32, 1);
+    Note n = note(0, 0.22, 260 * t.vk, 0.8f, 0.06f, {{1, 1, 1}, {2, 0.15f, 0.5f}}, 0.002f);
+    n.f1 = 980 * t.vk;
+    n.glide = 0.07f;
+    tone(b, n);
+    Note n2 = n;
+    n2.start = 0.045;
+    n2.f0 = 420 * t.vk;
+    n2.f1 = 1400 * t.vk;
+    n2.amp = 0.35f;
+    n2.decay = 0.04f;
+    tone(b, n2);
+    noise(b, 0.0, 0.3, 0.18f, 2500, 300, 0.004f, 0.07f, t.rng);
+    return finish(b, 0.8f);
 }
+
+SoundRef pick(const Take& t) {
+    SynthBuffer b(t.rate, 0.25, 1);
+    Note n = note(0, 0.24, 660 * t.vk, 0.7f, 0.07f, {{1, 1, 1}, {2, 0.3f, 0.5f}, {3, 0.1f, 0.3f}});
+    n.f1 = 720 * t.vk;
+    n.glide = 0.04f;
+    tone(b, n);
+    noise(b, 0, 0.03, 0.1f, 6000, 1500, 0.001f, 0.008f, t.rng);
+    return finish(b, 0.75f);
+}
+
+SoundRef drop(const Take& t) {
+    SynthBuffer b(t.rate, 0.3, 1);
+    Note n = note(0, 0.28, 170 * t.vk, 0.9f, 0.08f, {{1, 1, 1}, {2.7f, 0.18f, 0.4f}}, 0.003f);
+    n.f1 = 105 * t.vk;
+    n.glide = 0.09f;
+    tone(b, n);
+    noise(b, 0, 0.12, 0.35f, 900, 120, 0.002f, 0.03f, t.rng);
+    return finish(b, 0.8f);
+}
+
+SoundRef coin(const Take& t) {
+    SynthBuffer b(t.rate, 0.5, 1);
+    const std::vector<Partial> p = {{1, 1, 1}, {2, 0.22f, 0.6f}, {3, 0.08f, 0.4f}};
+    tone(b, note(0, 0.09, midi_hz(83) * t.vk, 0.55f, 0.08f, p, 0.002f));
+    tone(b, note(0.075, 0.42, midi_hz(88) * t.vk, 0.6f, 0.14f, p, 0.002f));
+    return finish(b, 0.75f);
+}
+
+SoundRef buy(const Take& t) {
+    SynthBuffer b(t.rate, 0.7, 1);
+    const float ns[] = {84, 88, 91};
+    for (int i = 0; i < 3; ++i)
+        tone(b, note(i * 0.06, 0.4, midi_hz(ns[i]) * t.vk, 0.5f, 0.12f, MARIMBA, 0.003f));
+    tone(b, note(0.2, 0.48, midi_hz(96) * t.vk, 0.25f, 0.15f, BELL, 0.003f));
+    return finish(b, 0.75f);
+}
+
+SoundRef ting(const Take& t) {
+    SynthBuffer b(t.rate, 1.1, 1);
+    tone(b, note(0, 1.08, midi_hz(93) * t.vk, 0.6f, 0.35f, BELL, 0.002f));
+    tone(b, note(0.0, 1.0, midi_hz(100) * t.vk, 0.18f, 0.25f, BELL, 0.002f));
+    return finish(b, 0.7f);
+}
+
+SoundRef fanfare(const Take& t) {
+    SynthBuffer b(t.rate, 1.5, 1);
+    const float root = 72 + float(t.variant % 3) * 2;  // C, D or E major
+    const float ns[] = {root, root + 4, root + 7};
+    for (int i = 0; i < 3; ++i) {
+        Note n = note(i * 0.11, 0.22, midi_hz(ns[i]), 0.35f, 0.3f, BRASS, 0.012f);
+        n.sustain = 0.4f;
+        tone(b, n);
+    }
+    for (float m : {root, root + 4, root + 7, root + 12}) {
+        Note n = note(0.34, 1.1, midi_hz(m), 0.28f, 0.45f, BRASS, 0.02f);
+        n.vibrato = 0.004f;
+        n.sustain = 0.25f;
+        tone(b, n);
+    }
+    tone(b, note(0.34, 1.1, midi_hz(root + 24), 0.12f, 0.4f, BELL, 0.003f));
+    return finish(b, 0.8f);
+}
+
+SoundRef deny(const Take& t) {
+    SynthBuffer b(t.rate, 0.42, 1);
+    tone(b, note(0, 0.14, midi_hz(64), 0.5f, 0.12f, SOFT_SQUARE, 0.006f));
+    tone(b, note(0.13, 0.28, midi_hz(60), 0.5f, 0.12f, SOFT_SQUARE, 0.006f));
+    return finish(b, 0.65f);
+}
+
+SoundRef click(const Take& t) {
+    SynthBuffer b(t.rate, 0.05, 1);
+    tone(b, note(0, 0.045, 1750 * t.vk, 0.6f, 0.01f, {{1, 1, 1}, {2.1f, 0.3f, 0.6f}}, 0.0015f));
+    return finish(b, 0.6f);
+}
+
+// A lid: up when it opens, down when it closes.
+SoundRef lid(const Take& t, bool up) {
+    SynthBuffer b(t.rate, 0.3, 1);
+    Note n = note(0, 0.28, midi_hz(up ? 79 : 84), 0.55f, 0.1f, WARM, 0.005f);
+    n.f1 = midi_hz(up ? 84 : 79);
+    n.glide = 0.12f;
+    tone(b, n);
+    noise(b, 0, 0.2, 0.08f, 3000, 600, 0.04f, 0.06f, t.rng);
+    return finish(b, 0.65f);
+}
+
+SoundRef opening(const Take& t) {
+    return lid(t, true);
+}
+
+SoundRef closing(const Take& t) {
+    return lid(t, false);
+}
+
+SoundRef chest(const Take& t) {
+    SynthBuffer b(t.rate, 1.0, 1);
+    Note th = note(0, 0.3, 130, 0.8f, 0.08f, {{1, 1, 1}, {2.3f, 0.2f, 0.4f}}, 0.003f);
+    th.f1 = 80;
+    th.glide = 0.1f;
+    tone(b, th);
+    noise(b, 0, 0.25, 0.3f, 1800, 200, 0.003f, 0.05f, t.rng);
+    const float ns[] = {91, 95, 98, 103};
+    for (int i = 0; i < 4; ++i)
+        tone(b, note(0.12 + i * 0.05, 0.7, midi_hz(ns[i]), 0.25f, 0.18f, BELL, 0.002f));
+    return finish(b, 0.8f);
+}
+
+SoundRef levelup(const Take& t) {
+    SynthBuffer b(t.rate, 1.4, 1);
+    const float ns[] = {72, 76, 79, 84, 88};
+    for (int i = 0; i < 5; ++i)
+        tone(b, note(i * 0.09, 0.35, midi_hz(ns[i]), 0.45f, 0.09f, WARM, 0.003f));
+    for (float m : {84.0f, 88.0f, 91.0f})
+        tone(b, note(0.47, 0.9, midi_hz(m), 0.3f, 0.28f, MARIMBA, 0.003f));
+    return finish(b, 0.8f);
+}
+
+SoundRef tin(const Take& t) {
+    SynthBuffer b(t.rate, 0.5, 1);
+    const std::vector<Partial> p = {
+        {1, 1, 1}, {2.2f, 0.7f, 0.6f}, {3.62f, 0.45f, 0.4f}, {4.82f, 0.3f, 0.28f}};
+    tone(b, note(0, 0.48, 1100 * t.vk, 0.5f, 0.18f, p, 0.0015f));
+    noise(b, 0, 0.05, 0.15f, 8000, 2000, 0.001f, 0.01f, t.rng);
+    return finish(b, 0.7f);
+}
+
+struct Recipe {
+    std::string_view name;
+    SoundRef (*make)(const Take&);
+};
+
+// One row per effect; effect_names() lists them in this order.
+constexpr Recipe RECIPES[] = {
+    {"plop", plop},       {"pick", pick},    {"drop", drop},       {"coin", coin},
+    {"buy", buy},         {"ting", ting},    {"fanfare", fanfare}, {"deny", deny},
+    {"click", click},     {"open", opening}, {"close", closing},   {"chest", chest},
+    {"levelup", levelup}, {"tin", tin},
+};
 
 struct TrackDef {
     float bpm;
@@ -192,14 +228,23 @@ int scale_note(const TrackDef& t, int degree) {
 namespace sound_recipes {
 
 const std::vector<std::string>& effect_names() {
-    static const std::vector<std::string> names = {"plop",  "pick",    "drop",    "coin",  "buy",
-                                                   "ting",  "fanfare", "deny",    "click", "open",
-                                                   "close", "chest",   "levelup", "tin"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const Recipe& r : RECIPES) out.emplace_back(r.name);
+        return out;
+    }();
     return names;
 }
 
 SoundRef effect(std::string_view name, int variant, int rate) {
-    return make_effect(name, std::max(0, variant), rate > 0 ? rate : 44100);
+    variant = std::max(0, variant);
+    if (rate <= 0) rate = 44100;
+    for (const Recipe& r : RECIPES) {
+        if (r.name != name) continue;
+        qm::Rng rng(qm::hash_text(name) + uint64_t(variant) * 7919);
+        return r.make(Take{variant, rate, 1.0f + 0.03f * float((variant % 3) - 1), rng});
+    }
+    return nullptr;
 }
 
 SoundRef music(int track, int rate) {
