@@ -1,6 +1,6 @@
 #pragma once
 // A software mixer: a fixed pool of voices for effects plus dedicated channels for streams
-// (music, the sea), each with a volume in decibels, a pitch factor (played faster and higher),
+// (music, ambience), each with a volume in decibels, a pitch factor (played faster and higher),
 // looping, fades and pausing, under a master volume with a mute.
 //
 // The mixer does not own a sound card. An `AudioDevice` pulls mixed frames from it: the SDL

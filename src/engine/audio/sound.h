@@ -1,6 +1,6 @@
 #pragma once
-// Decoded audio in memory: float samples in -1..1, interleaved when stereo. Effects are mono,
-// music and the sea are stereo; the mixer resamples whatever rate a sound has.
+// Decoded audio in memory: float samples in -1..1, mono or interleaved stereo; the mixer
+// resamples whatever rate a sound has.
 #include <memory>
 #include <string>
 #include <vector>

@@ -10,50 +10,31 @@ namespace {
 
 constexpr double TAU = 6.283185307179586;
 
+}  // namespace
+
 float midi_hz(float m) {
     return 440.0f * std::pow(2.0f, (m - 69.0f) / 12.0f);
 }
 
-struct Partial {
-    float ratio = 1, amp = 1, decay_mul = 1;  // decay_mul < 1: this partial dies sooner
-};
+SynthBuffer::SynthBuffer(int r, double seconds, int ch) : rate(r), channels(ch) {
+    samples.assign(size_t(std::max(1.0, seconds * r)) * size_t(ch), 0.0f);
+}
 
-// A mono or stereo buffer that notes are added into.
-struct Buf {
-    int rate;
-    int ch;
-    std::vector<float> s;
-    Buf(int r, double seconds, int channels) : rate(r), ch(channels) {
-        s.assign(size_t(std::max(1.0, seconds * r)) * size_t(channels), 0.0f);
-    }
-    size_t frames() const { return s.size() / size_t(ch); }
-    void add(size_t frame, float v, float pan = 0) {
-        if (frame >= frames()) return;
-        if (ch == 1) {
-            s[frame] += v;
-        } else {
-            s[frame * 2] += v * std::sqrt(0.5f * (1 - pan)) * 1.4142f;
-            s[frame * 2 + 1] += v * std::sqrt(0.5f * (1 + pan)) * 1.4142f;
-        }
-    }
-};
+Note note(double start, double dur, float hz, float amp, float decay,
+          const std::vector<Partial>& partials, float attack) {
+    Note n;
+    n.start = start;
+    n.dur = dur;
+    n.f0 = hz;
+    n.amp = amp;
+    n.decay = decay;
+    n.partials = partials;
+    n.attack = attack;
+    return n;
+}
 
-struct Note {
-    double start = 0, dur = 0.3;  // seconds; the note fades out to silence by start + dur
-    float f0 = 440, f1 = 0;       // pitch, and where it glides to over `glide` s (0: none)
-    float glide = 0.05f;
-    float amp = 0.5f;
-    float attack = 0.004f;
-    float decay = 0.2f;  // exponential decay time constant
-    float sustain = 0;   // level held under the decay (pads)
-    float vibrato = 0;   // depth as a pitch fraction, at 5.5 Hz
-    float pan = 0;
-    std::vector<Partial> partials;  // empty: a pure sine
-};
-
-// One note, with a smooth attack, an exponential decay and a short fade at its end: nothing
-// starts or stops on a non-zero sample, so there are no clicks.
-void tone(Buf& b, const Note& n) {
+// A smooth attack, an exponential decay and a short fade at the note's end.
+void tone(SynthBuffer& b, const Note& n) {
     const size_t start = size_t(n.start * b.rate);
     const size_t len = size_t(n.dur * b.rate);
     const double dt = 1.0 / b.rate;
@@ -64,9 +45,9 @@ void tone(Buf& b, const Note& n) {
     double glide_k = 0;
     if (n.f1 > 0 && n.glide > 0) glide_k = std::log(double(n.f1) / n.f0) / n.glide;
     const bool steady = glide_k == 0 && n.vibrato <= 0;
-    // Steady notes (nearly all of the music) run each partial as a rotating phasor and each
-    // decay as a running product: no sin() or exp() per sample. Gliding notes (effects) take
-    // the exact path.
+    // Steady notes (nearly all of a piece of music) run each partial as a rotating phasor and
+    // each decay as a running product: no sin() or exp() per sample. Gliding notes take the
+    // exact path.
     std::vector<double> ph(np, 0.0), re(np, 0.0), im(np, 1.0), cr(np), ci(np), dec(np, 1.0), dk(np);
     for (size_t k = 0; k < np; ++k) {
         const double w = TAU * n.f0 * parts[k].ratio * dt;
@@ -107,9 +88,8 @@ void tone(Buf& b, const Note& n) {
     }
 }
 
-// Noise through a one-pole low-pass (and optionally a high-pass), with the same soft edges.
-void noise(Buf& b, double start, double dur, float amp, float lowpass_hz, float highpass_hz,
-           float attack, float decay, Rng& rng, float pan = 0) {
+void noise(SynthBuffer& b, double start, double dur, float amp, float lowpass_hz, float highpass_hz,
+           float attack, float decay, Rng& rng, float pan) {
     const size_t s0 = size_t(start * b.rate), len = size_t(dur * b.rate);
     const double dt = 1.0 / b.rate;
     const float lp = 1.0f - std::exp(-float(TAU) * lowpass_hz / b.rate);
@@ -133,344 +113,46 @@ void noise(Buf& b, double start, double dur, float amp, float lowpass_hz, float 
     }
 }
 
-// Scales the buffer to `peak` and hands it over as a sound. Effects fade their very first and
-// last samples to zero so they start and end silent; loops keep their edges, which already meet.
-SoundRef finish(Buf& b, float peak, bool fade_edges = true) {
+void fold_tail_to_start(SynthBuffer& b, double loop_seconds) {
+    const size_t ch = size_t(b.channels);
+    const size_t L = std::min(size_t(loop_seconds * b.rate), b.frames());
+    for (size_t i = L; i < b.frames(); ++i)
+        for (size_t c = 0; c < ch; ++c) b.samples[(i - L) * ch + c] += b.samples[i * ch + c];
+    b.samples.resize(L * ch);
+}
+
+void crossfade_to_start(SynthBuffer& b, double loop_seconds, double fade_seconds) {
+    const size_t ch = size_t(b.channels);
+    const size_t L = std::min(size_t(loop_seconds * b.rate), b.frames());
+    const size_t X = std::min(size_t(fade_seconds * b.rate), b.frames() - L);
+    for (size_t i = 0; i < X; ++i) {
+        const double k = double(i) / double(X);
+        const float a = float(std::sin(k * TAU / 4)), e = float(std::cos(k * TAU / 4));
+        for (size_t c = 0; c < ch; ++c)
+            b.samples[i * ch + c] = b.samples[i * ch + c] * a + b.samples[(L + i) * ch + c] * e;
+    }
+    b.samples.resize(L * ch);
+}
+
+SoundRef finish(SynthBuffer& b, float peak, bool fade_edges) {
     float m = 0;
-    for (float v : b.s) m = std::max(m, std::fabs(v));
+    for (float v : b.samples) m = std::max(m, std::fabs(v));
     if (m > 0)
-        for (float& v : b.s) v *= peak / m;
+        for (float& v : b.samples) v *= peak / m;
     const size_t fade =
         fade_edges ? std::min<size_t>(size_t(b.rate / 500), b.frames() / 4) : size_t(0);
     for (size_t i = 0; i < fade; ++i) {
         const float k = float(i) / float(fade);
-        for (int c = 0; c < b.ch; ++c) {
-            b.s[i * size_t(b.ch) + size_t(c)] *= k;
-            b.s[(b.frames() - 1 - i) * size_t(b.ch) + size_t(c)] *= k;
+        for (int c = 0; c < b.channels; ++c) {
+            b.samples[i * size_t(b.channels) + size_t(c)] *= k;
+            b.samples[(b.frames() - 1 - i) * size_t(b.channels) + size_t(c)] *= k;
         }
     }
     auto out = std::make_shared<Sound>();
     out->rate = b.rate;
-    out->channels = b.ch;
-    out->samples = std::move(b.s);
+    out->channels = b.channels;
+    out->samples = std::move(b.samples);
     return out;
-}
-
-const std::vector<Partial> BELL = {
-    {1, 1, 1}, {2.76f, 0.45f, 0.5f}, {5.4f, 0.25f, 0.3f}, {8.93f, 0.1f, 0.2f}};
-const std::vector<Partial> MARIMBA = {{1, 1, 1}, {4.0f, 0.35f, 0.25f}, {9.2f, 0.08f, 0.12f}};
-const std::vector<Partial> WARM = {{1, 1, 1}, {2, 0.3f, 0.7f}, {3, 0.12f, 0.5f}};
-const std::vector<Partial> BRASS = {{1, 1, 1},       {2, 0.55f, 0.9f}, {3, 0.35f, 0.8f},
-                                    {4, 0.2f, 0.7f}, {5, 0.12f, 0.6f}, {6, 0.06f, 0.5f}};
-const std::vector<Partial> SOFT_SQUARE = {{1, 1, 1}, {3, 0.3f, 0.7f}, {5, 0.12f, 0.5f}};
-
-Note note(double start, double dur, float hz, float amp, float decay,
-          const std::vector<Partial>& partials, float attack = 0.004f) {
-    Note n;
-    n.start = start;
-    n.dur = dur;
-    n.f0 = hz;
-    n.amp = amp;
-    n.decay = decay;
-    n.partials = partials;
-    n.attack = attack;
-    return n;
-}
-
-SoundRef make_effect(std::string_view name, int variant, int rate) {
-    Rng rng(hash_text(name) + uint64_t(variant) * 7919);
-    // Each take is a little higher or lower, so repeated plays do not sound mechanical.
-    const float vk = 1.0f + 0.03f * float((variant % 3) - 1);
-    if (name == "plop") {
-        Buf b(rate, 0.32, 1);
-        Note n = note(0, 0.22, 260 * vk, 0.8f, 0.06f, {{1, 1, 1}, {2, 0.15f, 0.5f}}, 0.002f);
-        n.f1 = 980 * vk;
-        n.glide = 0.07f;
-        tone(b, n);
-        Note n2 = n;
-        n2.start = 0.045;
-        n2.f0 = 420 * vk;
-        n2.f1 = 1400 * vk;
-        n2.amp = 0.35f;
-        n2.decay = 0.04f;
-        tone(b, n2);
-        noise(b, 0.0, 0.3, 0.18f, 2500, 300, 0.004f, 0.07f, rng);
-        return finish(b, 0.8f);
-    }
-    if (name == "pick") {
-        Buf b(rate, 0.25, 1);
-        Note n =
-            note(0, 0.24, 660 * vk, 0.7f, 0.07f, {{1, 1, 1}, {2, 0.3f, 0.5f}, {3, 0.1f, 0.3f}});
-        n.f1 = 720 * vk;
-        n.glide = 0.04f;
-        tone(b, n);
-        noise(b, 0, 0.03, 0.1f, 6000, 1500, 0.001f, 0.008f, rng);
-        return finish(b, 0.75f);
-    }
-    if (name == "drop") {
-        Buf b(rate, 0.3, 1);
-        Note n = note(0, 0.28, 170 * vk, 0.9f, 0.08f, {{1, 1, 1}, {2.7f, 0.18f, 0.4f}}, 0.003f);
-        n.f1 = 105 * vk;
-        n.glide = 0.09f;
-        tone(b, n);
-        noise(b, 0, 0.12, 0.35f, 900, 120, 0.002f, 0.03f, rng);
-        return finish(b, 0.8f);
-    }
-    if (name == "coin") {
-        Buf b(rate, 0.5, 1);
-        const std::vector<Partial> p = {{1, 1, 1}, {2, 0.22f, 0.6f}, {3, 0.08f, 0.4f}};
-        tone(b, note(0, 0.09, midi_hz(83) * vk, 0.55f, 0.08f, p, 0.002f));
-        tone(b, note(0.075, 0.42, midi_hz(88) * vk, 0.6f, 0.14f, p, 0.002f));
-        return finish(b, 0.75f);
-    }
-    if (name == "buy") {
-        Buf b(rate, 0.7, 1);
-        const float ns[] = {84, 88, 91};
-        for (int i = 0; i < 3; ++i)
-            tone(b, note(i * 0.06, 0.4, midi_hz(ns[i]) * vk, 0.5f, 0.12f, MARIMBA, 0.003f));
-        tone(b, note(0.2, 0.48, midi_hz(96) * vk, 0.25f, 0.15f, BELL, 0.003f));
-        return finish(b, 0.75f);
-    }
-    if (name == "ting") {
-        Buf b(rate, 1.1, 1);
-        tone(b, note(0, 1.08, midi_hz(93) * vk, 0.6f, 0.35f, BELL, 0.002f));
-        tone(b, note(0.0, 1.0, midi_hz(100) * vk, 0.18f, 0.25f, BELL, 0.002f));
-        return finish(b, 0.7f);
-    }
-    if (name == "fanfare") {
-        Buf b(rate, 1.5, 1);
-        const float root = 72 + float(variant % 3) * 2;  // C, D or E major
-        const float ns[] = {root, root + 4, root + 7};
-        for (int i = 0; i < 3; ++i) {
-            Note n = note(i * 0.11, 0.22, midi_hz(ns[i]), 0.35f, 0.3f, BRASS, 0.012f);
-            n.sustain = 0.4f;
-            tone(b, n);
-        }
-        for (float m : {root, root + 4, root + 7, root + 12}) {
-            Note n = note(0.34, 1.1, midi_hz(m), 0.28f, 0.45f, BRASS, 0.02f);
-            n.vibrato = 0.004f;
-            n.sustain = 0.25f;
-            tone(b, n);
-        }
-        tone(b, note(0.34, 1.1, midi_hz(root + 24), 0.12f, 0.4f, BELL, 0.003f));
-        return finish(b, 0.8f);
-    }
-    if (name == "deny") {
-        Buf b(rate, 0.42, 1);
-        tone(b, note(0, 0.14, midi_hz(64), 0.5f, 0.12f, SOFT_SQUARE, 0.006f));
-        tone(b, note(0.13, 0.28, midi_hz(60), 0.5f, 0.12f, SOFT_SQUARE, 0.006f));
-        return finish(b, 0.65f);
-    }
-    if (name == "click") {
-        Buf b(rate, 0.05, 1);
-        tone(b, note(0, 0.045, 1750 * vk, 0.6f, 0.01f, {{1, 1, 1}, {2.1f, 0.3f, 0.6f}}, 0.0015f));
-        return finish(b, 0.6f);
-    }
-    if (name == "open" || name == "close") {
-        Buf b(rate, 0.3, 1);
-        const bool up = name == "open";
-        Note n = note(0, 0.28, midi_hz(up ? 79 : 84), 0.55f, 0.1f, WARM, 0.005f);
-        n.f1 = midi_hz(up ? 84 : 79);
-        n.glide = 0.12f;
-        tone(b, n);
-        noise(b, 0, 0.2, 0.08f, 3000, 600, 0.04f, 0.06f, rng);
-        return finish(b, 0.65f);
-    }
-    if (name == "chest") {
-        Buf b(rate, 1.0, 1);
-        Note th = note(0, 0.3, 130, 0.8f, 0.08f, {{1, 1, 1}, {2.3f, 0.2f, 0.4f}}, 0.003f);
-        th.f1 = 80;
-        th.glide = 0.1f;
-        tone(b, th);
-        noise(b, 0, 0.25, 0.3f, 1800, 200, 0.003f, 0.05f, rng);
-        const float ns[] = {91, 95, 98, 103};
-        for (int i = 0; i < 4; ++i)
-            tone(b, note(0.12 + i * 0.05, 0.7, midi_hz(ns[i]), 0.25f, 0.18f, BELL, 0.002f));
-        return finish(b, 0.8f);
-    }
-    if (name == "levelup") {
-        Buf b(rate, 1.4, 1);
-        const float ns[] = {72, 76, 79, 84, 88};
-        for (int i = 0; i < 5; ++i)
-            tone(b, note(i * 0.09, 0.35, midi_hz(ns[i]), 0.45f, 0.09f, WARM, 0.003f));
-        for (float m : {84.0f, 88.0f, 91.0f})
-            tone(b, note(0.47, 0.9, midi_hz(m), 0.3f, 0.28f, MARIMBA, 0.003f));
-        return finish(b, 0.8f);
-    }
-    if (name == "tin") {
-        Buf b(rate, 0.5, 1);
-        const std::vector<Partial> p = {
-            {1, 1, 1}, {2.2f, 0.7f, 0.6f}, {3.62f, 0.45f, 0.4f}, {4.82f, 0.3f, 0.28f}};
-        tone(b, note(0, 0.48, 1100 * vk, 0.5f, 0.18f, p, 0.0015f));
-        noise(b, 0, 0.05, 0.15f, 8000, 2000, 0.001f, 0.01f, rng);
-        return finish(b, 0.7f);
-    }
-    return nullptr;
-}
-
-struct TrackDef {
-    float bpm;
-    int root;  // midi note of the key's tonic (octave 4)
-    bool minor;
-    int chords[4];  // scale degrees (0-based) of the four bars' chords
-    const std::vector<Partial>* lead;
-    float lead_decay;
-    uint64_t seed;
-};
-
-const TrackDef TRACKS[] = {
-    {104, 60, false, {0, 4, 5, 3}, &MARIMBA, 0.22f, 11},  // C: I V vi IV, bright and bouncy
-    {92, 65, false, {0, 3, 1, 4}, &WARM, 0.3f, 23},       // F: I IV ii V, a village stroll
-    {110, 62, true, {0, 6, 5, 6}, &WARM, 0.18f, 37},      // D minor: i VII VI VII, a jig
-    {80, 57, true, {0, 5, 2, 6}, &BELL, 0.6f, 41},        // A minor: i VI III VII, snowfall
-};
-
-int scale_note(const TrackDef& t, int degree) {
-    static const int MAJOR[] = {0, 2, 4, 5, 7, 9, 11};
-    static const int MINOR[] = {0, 2, 3, 5, 7, 8, 10};
-    const int oct = degree >= 0 ? degree / 7 : -((-degree + 6) / 7);
-    const int d = ((degree % 7) + 7) % 7;
-    return t.root + 12 * oct + (t.minor ? MINOR[d] : MAJOR[d]);
-}
-
-}  // namespace
-
-const std::vector<std::string>& synth_effect_names() {
-    static const std::vector<std::string> names = {"plop",  "pick",    "drop",    "coin",  "buy",
-                                                   "ting",  "fanfare", "deny",    "click", "open",
-                                                   "close", "chest",   "levelup", "tin"};
-    return names;
-}
-
-SoundRef synth_effect(std::string_view name, int variant, int rate) {
-    return make_effect(name, std::max(0, variant), rate > 0 ? rate : 44100);
-}
-
-SoundRef synth_music(int track, int rate) {
-    if (rate <= 0) rate = 44100;
-    const TrackDef& t = TRACKS[((track % 4) + 4) % 4];
-    Rng rng(t.seed);
-    const double beat = 60.0 / t.bpm;
-    const int bars = 8;
-    const double len = bars * 4 * beat;
-    const double tail = 2.5;
-    Buf b(rate, len + tail, 2);
-
-    int lead_deg = 7;  // the melody wanders around the tonic an octave up
-    for (int bar = 0; bar < bars; ++bar) {
-        const int chord = t.chords[bar % 4];
-        const double t0 = bar * 4 * beat;
-        // Pad: the chord's three notes, slowly swelling, slightly detuned for warmth.
-        for (int k = 0; k < 3; ++k) {
-            const float hz = midi_hz(float(scale_note(t, chord + 2 * k)));
-            for (float det : {0.998f, 1.002f}) {
-                Note n = note(t0, 4 * beat + 0.6, hz * det, 0.045f, 2.0f, WARM, 0.35f);
-                n.sustain = 0.6f;
-                n.pan = det < 1 ? -0.35f : 0.35f;
-                tone(b, n);
-            }
-        }
-        // Bass on beats one and three, with a passing fifth on the last eighth of the bar.
-        const float bass = midi_hz(float(scale_note(t, chord) - 24));
-        tone(b, note(t0, 1.8 * beat, bass, 0.32f, 0.5f, WARM, 0.006f));
-        tone(b, note(t0 + 2 * beat, 1.4 * beat, bass, 0.26f, 0.45f, WARM, 0.006f));
-        tone(b, note(t0 + 3.5 * beat, 0.5 * beat, midi_hz(float(scale_note(t, chord + 4) - 24)),
-                     0.2f, 0.3f, WARM, 0.006f));
-        // Soft shaker on the off-beats and a gentle kick on one.
-        for (int e = 0; e < 8; ++e)
-            if (e % 2 == 1)
-                noise(b, t0 + e * 0.5 * beat, 0.09, 0.05f, 9000, 4000, 0.003f, 0.025f, rng, 0.25f);
-        Note kick = note(t0, 0.25, 90, 0.35f, 0.09f, {}, 0.003f);
-        kick.f1 = 50;
-        kick.glide = 0.08f;
-        tone(b, kick);
-        // Lead: eighth notes on a pentatonic walk, landing on chord tones on strong beats;
-        // the last bar of each half resolves to the tonic and rests.
-        static const bool RHYTHM[4][8] = {{1, 0, 1, 1, 1, 0, 1, 0},
-                                          {1, 1, 0, 1, 1, 0, 0, 1},
-                                          {1, 0, 1, 0, 1, 1, 1, 0},
-                                          {1, 0, 0, 1, 1, 0, 1, 1}};
-        const bool* rhythm = RHYTHM[size_t(rng.index(4))];
-        for (int e = 0; e < 8; ++e) {
-            if (!rhythm[e]) continue;
-            if (bar % 4 == 3 && e >= 4) break;
-            if (e % 4 == 0) {
-                // A chord tone near the current note.
-                const int base = chord + 7;
-                int best = base;
-                for (int k = -2; k <= 4; k += 2)
-                    if (std::abs(base + k - lead_deg) < std::abs(best - lead_deg)) best = base + k;
-                lead_deg = best;
-            } else {
-                lead_deg += int(rng.randi_range(-2, 2));
-                const int d = ((lead_deg % 7) + 7) % 7;
-                // Skip the fourth and seventh degrees: pentatonic, never a clash.
-                if (d == 3 || d == 6) lead_deg += (rng.randf() < 0.5 ? -1 : 1);
-                lead_deg = std::clamp(lead_deg, 4, 13);
-            }
-            if (bar % 4 == 3 && e == 0) lead_deg = 7;
-            const float hz = midi_hz(float(scale_note(t, lead_deg)));
-            Note n = note(t0 + e * 0.5 * beat, 0.9 * beat + t.lead_decay, hz, 0.16f, t.lead_decay,
-                          *t.lead, 0.004f);
-            n.pan = 0.15f;
-            tone(b, n);
-            // A quiet echo a dotted eighth later, to the other side.
-            Note echo = n;
-            echo.start += 0.75 * beat;
-            echo.amp *= 0.3f;
-            echo.pan = -0.4f;
-            tone(b, echo);
-        }
-    }
-    // Fold the ringing tail back onto the start, so the loop point is seamless.
-    const size_t L = size_t(len * rate);
-    for (size_t i = L; i < b.frames(); ++i)
-        for (int c = 0; c < 2; ++c) b.s[(i - L) * 2 + size_t(c)] += b.s[i * 2 + size_t(c)];
-    b.s.resize(L * 2);
-    return finish(b, 0.8f, false);
-}
-
-SoundRef synth_sea(int rate) {
-    if (rate <= 0) rate = 44100;
-    Rng rng(0x5EA);
-    const double len = 16.0, xf = 2.0;
-    const size_t L = size_t(len * rate), X = size_t(xf * rate);
-    Buf b(rate, len + xf, 2);
-    // Waves: each a swell of filtered noise rising over a second or two and falling back
-    // slowly, left and right a little apart, over a constant low wash.
-    for (int c = 0; c < 2; ++c) {
-        float y1 = 0, y2 = 0;
-        const float lp1 = 1.0f - std::exp(-float(TAU) * 420.0f / rate);
-        const float lp2 = 1.0f - std::exp(-float(TAU) * 1400.0f / rate);
-        std::vector<double> wave_t, wave_amp;
-        for (double wt = c * 0.7; wt < len + xf; wt += 4.2 + rng.randf() * 2.2) {
-            wave_t.push_back(wt);
-            wave_amp.push_back(0.6 + rng.randf() * 0.4);
-        }
-        for (size_t i = 0; i < b.frames(); ++i) {
-            const double t = double(i) / rate;
-            const float x = float(rng.randf() * 2 - 1);
-            y1 += (x - y1) * lp1;
-            y2 += (x - y2) * lp2;
-            double env = 0.25;
-            for (size_t w = 0; w < wave_t.size(); ++w) {
-                const double d = t - wave_t[w];
-                if (d < 0 || d > 6) continue;
-                const double rise = 1.0 - std::exp(-d / 0.6);
-                env += wave_amp[w] * rise * std::exp(-d / 1.6);
-            }
-            b.s[i * 2 + size_t(c)] = float((y1 * 2.2 + y2 * 0.6 * env) * env);
-        }
-    }
-    // Equal-power cross-fade of the extra end into the start: no seam when it loops.
-    for (size_t i = 0; i < X; ++i) {
-        const double k = double(i) / double(X);
-        const float a = float(std::sin(k * TAU / 4)), e = float(std::cos(k * TAU / 4));
-        for (int c = 0; c < 2; ++c)
-            b.s[i * 2 + size_t(c)] = b.s[i * 2 + size_t(c)] * a + b.s[(L + i) * 2 + size_t(c)] * e;
-    }
-    b.s.resize(L * 2);
-    return finish(b, 0.8f, false);
 }
 
 }  // namespace qm::audio

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/audio/synth.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/ui/button.h"
+#include "game/startup/sound_recipes.h"
 #include "game/state/game_state.h"
 
 namespace {
@@ -83,13 +83,13 @@ Sfx::Sfx(Game& game, std::unique_ptr<qm::audio::AudioDevice> device, Config cfg)
         // As many synthesised takes as the table has files, so a name keeps its variety.
         if (e.takes.empty())
             for (size_t v = 0; v < row.files.size(); ++v)
-                if (SoundRef s = synth_effect(row.name, int(v), mixer_.rate()))
+                if (SoundRef s = sound_recipes::effect(row.name, int(v), mixer_.rate()))
                     e.takes.push_back(std::move(s));
         sounds_.emplace(std::string(row.name), std::move(e));
     }
     sea_ = load(AMBIENCE);
     amb_file_ = sea_ != nullptr;
-    if (!sea_) sea_ = synth_sea(mixer_.rate());
+    if (!sea_) sea_ = sound_recipes::sea(mixer_.rate());
 
     music_ = mixer_.open_channel();
     amb_ = mixer_.open_channel();
@@ -140,7 +140,7 @@ const qm::audio::SoundRef& Sfx::music_sound(int track) {
         // Loaded on first use: a track costs seconds of samples, and most runs hear one or two.
         s = load(MUSIC[size_t(track)]);
         music_file_[size_t(track)] = s != nullptr;
-        if (!s) s = qm::audio::synth_music(track, mixer_.rate());
+        if (!s) s = sound_recipes::music(track, mixer_.rate());
     }
     return s;
 }

@@ -1,5 +1,5 @@
 // The mixer (voice limit, volume in dB, pitch, loops, fades, mute), WAV files, the devices and
-// the synthesised sounds, checked by their numbers since a test cannot listen.
+// the synthesiser, checked by their numbers since a test cannot listen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/audio/sound.h"
 #include "engine/audio/synth.h"
+#include "engine/core/random.h"
 #include "support/temp_dir.h"
 
 using namespace qm::audio;
@@ -180,52 +181,98 @@ TEST(AudioDevice, NullDeviceNeedsNoSdlAndSdlDummyDevicePullsSound) {
     dev->stop();
 }
 
-TEST(Synth, EveryNamedEffectIsSoftEdgedAndShort) {
-    const char* dir = std::getenv("QM_AUDIO_WAV_DIR");
-    for (const std::string& name : synth_effect_names()) {
-        for (int variant : {0, 1}) {
-            const SoundRef s = synth_effect(name, variant);
-            ASSERT_TRUE(s) << name;
-            const SoundStats st = analyse(*s);
-            EXPECT_GT(st.peak, 0.5f) << name;
-            EXPECT_LE(st.peak, 0.81f) << name;
-            EXPECT_GT(st.rms, 0.02f) << name;
-            // Starts and ends in silence: no click at either end.
-            EXPECT_LT(std::fabs(st.first), 1e-3f) << name;
-            EXPECT_LT(std::fabs(st.last), 1e-3f) << name;
-            EXPECT_LT(s->seconds(), 1.6) << name;
-            EXPECT_GT(s->seconds(), 0.03) << name;
-            for (float v : s->samples) ASSERT_TRUE(std::isfinite(v)) << name;
-            if (dir && variant == 0) write_wav(std::string(dir) + "/" + name + ".wav", *s);
-        }
-    }
-    EXPECT_FALSE(synth_effect("nonexistent"));
+TEST(Synth, NotesAndNoiseStartAndEndSilentAtTheirPitch) {
+    SynthBuffer b(44100, 0.5, 1);
+    tone(b, note(0.1, 0.3, 440, 0.5f, 0.2f, {}));
+    const size_t on = 4410, off = 4410 + 13230;
+    for (size_t i = 0; i < on; ++i) ASSERT_EQ(b.samples[i], 0.0f) << i;
+    for (size_t i = off; i < b.frames(); ++i) ASSERT_EQ(b.samples[i], 0.0f) << i;
+    EXPECT_LT(std::fabs(b.samples[on]), 1e-4f);
+    EXPECT_LT(std::fabs(b.samples[off - 1]), 1e-3f);
+    int rising = 0;  // over 0.2 s in the middle of the note
+    for (size_t i = 6615; i < 6615 + 8820; ++i)
+        if (b.samples[i - 1] < 0 && b.samples[i] >= 0) ++rising;
+    EXPECT_NEAR(rising, 88, 1);
+
+    // A steady note takes the fast path (phasors, running decays); a vanishing vibrato forces
+    // the exact one. They must sound the same.
+    const std::vector<Partial> timbre = {{1, 1, 1}, {2.76f, 0.45f, 0.5f}, {5.4f, 0.25f, 0.3f}};
+    SynthBuffer fast(44100, 1.0, 1), exact(44100, 1.0, 1);
+    Note n = note(0.05, 0.9, 523.25f, 0.5f, 0.3f, timbre);
+    n.sustain = 0.2f;
+    tone(fast, n);
+    n.vibrato = 1e-9f;
+    tone(exact, n);
+    float worst = 0;
+    for (size_t i = 0; i < fast.samples.size(); ++i)
+        worst = std::max(worst, std::fabs(fast.samples[i] - exact.samples[i]));
+    EXPECT_LT(worst, 1e-4f);
+
+    // Noise is the seed's own, every time, with the same soft edges.
+    auto noisy = [](uint64_t seed) {
+        SynthBuffer nb(44100, 0.2, 1);
+        qm::Rng rng(seed);
+        noise(nb, 0, 0.2, 0.5f, 3000, 300, 0.005f, 0.1f, rng);
+        return nb.samples;
+    };
+    const std::vector<float> a = noisy(7);
+    EXPECT_EQ(a, noisy(7));
+    EXPECT_NE(a, noisy(8));
+    EXPECT_LT(std::fabs(a.front()), 1e-3f);
+    EXPECT_LT(std::fabs(a.back()), 1e-3f);
+    for (float v : a) ASSERT_TRUE(std::isfinite(v));
 }
 
-TEST(Synth, MusicAndSeaLoopWithoutASeam) {
-    const char* dir = std::getenv("QM_AUDIO_WAV_DIR");
-    std::vector<SoundRef> loops;
-    for (int t = 0; t < 4; ++t) loops.push_back(synth_music(t));
-    loops.push_back(synth_sea());
-    for (size_t i = 0; i < loops.size(); ++i) {
-        const Sound& s = *loops[i];
-        ASSERT_EQ(s.channels, 2);
-        EXPECT_GT(s.seconds(), 8.0);
-        const SoundStats st = analyse(s);
-        EXPECT_GT(st.rms, 0.03f) << i;
-        EXPECT_LE(st.peak, 0.81f) << i;
-        // The jump from the last frame back to the first is no bigger than the sound's own
-        // steps: the loop point cannot be heard.
-        for (int c = 0; c < 2; ++c) {
-            const float seam =
-                std::fabs(s.samples[size_t(c)] - s.samples[s.samples.size() - 2 + size_t(c)]);
-            EXPECT_LE(seam, st.max_step + 1e-4f) << i;
-        }
-        if (dir) {
-            const std::string n = i < 4 ? "music" + std::to_string(i) : "sea";
-            write_wav(std::string(dir) + "/" + n + ".wav", s);
-        }
+TEST(Synth, PanKeepsThePowerAndFinishScalesToThePeak) {
+    SynthBuffer b(1000, 1.0, 2);
+    b.add(10, 1.0f, -1);
+    b.add(20, 1.0f, 0);
+    b.add(30, 1.0f, 0.5f);
+    b.add(5000, 1.0f);  // past the end: dropped
+    for (size_t f : {10, 20, 30}) {
+        const float l = b.samples[f * 2], r = b.samples[f * 2 + 1];
+        EXPECT_NEAR(l * l + r * r, 2.0f, 1e-3f) << f;
     }
-    // Track indices wrap, so the fifth harbour plays the first track.
-    EXPECT_EQ(synth_music(4)->samples.size(), loops[0]->samples.size());
+    EXPECT_EQ(b.samples[20 * 2 + 1], b.samples[20 * 2]);
+    EXPECT_NEAR(b.samples[10 * 2 + 1], 0.0f, 1e-6f);
+    EXPECT_GT(b.samples[30 * 2 + 1], b.samples[30 * 2]);
+
+    for (bool fade : {true, false}) {
+        SynthBuffer m(1000, 0.1, 1);
+        for (size_t i = 0; i < m.frames(); ++i) m.samples[i] = 2.0f;
+        const SoundRef s = finish(m, 0.8f, fade);
+        ASSERT_EQ(s->frames(), 100u);
+        EXPECT_EQ(s->rate, 1000);
+        EXPECT_FLOAT_EQ(analyse(*s).peak, 0.8f);
+        // Effects start and end silent; loops keep their edges for the join.
+        EXPECT_FLOAT_EQ(s->samples.front(), fade ? 0.0f : 0.8f);
+        EXPECT_FLOAT_EQ(s->samples.back(), fade ? 0.0f : 0.8f);
+        EXPECT_FLOAT_EQ(s->samples[50], 0.8f);
+    }
+    SynthBuffer silent(1000, 0.1, 1);
+    EXPECT_EQ(analyse(*finish(silent, 0.8f)).peak, 0.0f);
+}
+
+TEST(Synth, LoopJoinsCutToTheLoopAndCarryTheEndOverTheStart) {
+    // A ringing tail past the loop sounds again at the start.
+    SynthBuffer tail(1000, 1.5, 2);
+    tail.samples[1200 * 2] = 0.5f;
+    tail.samples[1200 * 2 + 1] = -0.5f;
+    tail.samples[200 * 2] = 0.25f;
+    fold_tail_to_start(tail, 1.0);
+    ASSERT_EQ(tail.frames(), 1000u);
+    EXPECT_FLOAT_EQ(tail.samples[200 * 2], 0.75f);
+    EXPECT_FLOAT_EQ(tail.samples[200 * 2 + 1], -0.5f);
+
+    // A cross-fade starts where the cut-off end went on and ends where the start was, with
+    // equal power halfway.
+    SynthBuffer sea(1000, 1.5, 1);
+    for (size_t i = 0; i < sea.frames(); ++i) sea.samples[i] = i < 1000 ? 0.5f : -0.25f;
+    crossfade_to_start(sea, 1.0, 0.5);
+    ASSERT_EQ(sea.frames(), 1000u);
+    EXPECT_FLOAT_EQ(sea.samples[0], -0.25f);
+    EXPECT_NEAR(sea.samples[250], (0.5f - 0.25f) * std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(sea.samples[499], 0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(sea.samples[500], 0.5f);
+    EXPECT_FLOAT_EQ(sea.samples[999], 0.5f);
 }

@@ -13,11 +13,11 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/audio/sound.h"
-#include "engine/audio/synth.h"
 #include "engine/core/files.h"
 #include "engine/platform/input.h"
 #include "engine/ui/button.h"
 #include "game/hud/hud.h"
+#include "game/startup/sound_recipes.h"
 #include "game/state/game_fixture.h"
 #include "support/temp_dir.h"
 
@@ -81,7 +81,7 @@ TEST_F(SfxTest, OneNameAtMostOncePer60msButDifferentNamesTogether) {
 }
 
 TEST_F(SfxTest, TheThirteenthEffectIsDroppedNotQueued) {
-    const std::vector<std::string>& names = qm::audio::synth_effect_names();
+    const std::vector<std::string>& names = sound_recipes::effect_names();
     ASSERT_GE(names.size(), 13u);
     // Twelve names in one frame take the twelve players; "click" is the shortest of them.
     std::vector<std::string> twelve = {"click"};
