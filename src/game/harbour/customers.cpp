@@ -132,9 +132,7 @@ bool Customers::serve(Customer& c) {
         h_.hud().float_text(head, "⭐ " + g.t("vipHappy"), Hud::C_GOLD);
     }
 
-    js::add_int(g.s, "register", total);
-    g.add_stat("earned", total);
-    g.inc("sales", double(total));
+    g.earn_register(total, "sales");
 
     c.a->say("");
     c.state = "leave";

@@ -130,10 +130,8 @@ bool Stores::tap(glm::vec2 p) {
 void Stores::_collect_register() {
     Game& g = h_.game();
     Hud& hud = h_.hud();
-    const int64_t r = qm::js::i64(g.s, "register", 0);
+    const int64_t r = g.collect_register();
     if (r <= 0) return;
-    g.s["register"] = 0;
-    qm::js::add_int(g.s, "coins", r);
     qm::js::add_int(qm::js::obj(g.s, "stats"), "collects", 1);
     const glm::vec3 at{float(harbour::Z_REGISTER.x), 1.8f, 0.6f};
     hud.float_text(at, "+" + g.money(double(r)), Hud::C_GOLD, 30);

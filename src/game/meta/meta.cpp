@@ -99,10 +99,7 @@ void Meta::_update_idle(double dt) {
     if (idle_acc < 1.0) return;
     const double whole = std::floor(idle_acc);
     idle_acc -= whole;
-    const int64_t n = qm::to_i64(whole);
-    js::add_int(g.s, "coins", n);
-    g.add_stat("earned", n);
-    g.inc("idle", whole);
+    g.earn(qm::to_i64(whole), "idle");
 }
 
 void Meta::_update_rush(double dt) {

@@ -194,8 +194,7 @@ bool Game::try_buy(std::string_view id) {
     if (upgrade_state(id) != "afford") return false;
     const int64_t cost = upgrade_cost(id);
     const double time = build_time(id);
-    s["coins"] = js::i64(s, "coins", 0) - cost;
-    add_stat("spent", cost);
+    if (!spend(cost)) return false;
     std::string key(id);
     if (time > 0.0) {
         js::obj(s, "builds")[std::string(Data::upgrade(id).station)] =

@@ -44,8 +44,7 @@ void Game::grant(Json& rewards) {
         // Amounts never go negative: a reward list can come back from the save (orders).
         const int64_t n = std::max<int64_t>(0, js::i64(e, "n", 0));
         if (type == "coins") {
-            js::add_int(s, "coins", n);
-            inc("grant", static_cast<double>(n));
+            earn(n, "grant");
         } else if (type == "pearls" || type == "tokens") {
             js::add_int(s, type, n);
         } else if (type == "speed") {

@@ -82,6 +82,37 @@ void Game::inc(std::string_view source, double n) {
     if (counts_as_live(source)) _live_earned += n;
 }
 
+void Game::earn(int64_t n, std::string_view source) {
+    if (n <= 0) return;
+    js::add_int(s, "coins", n);
+    inc(source, static_cast<double>(n));
+    if (counts_as_live(source)) add_stat("earned", n);
+}
+
+void Game::earn_register(int64_t n, std::string_view source) {
+    if (n <= 0) return;
+    js::add_int(s, "register", n);
+    inc(source, static_cast<double>(n));
+    if (counts_as_live(source)) add_stat("earned", n);
+}
+
+int64_t Game::collect_register() {
+    const int64_t r = js::i64(s, "register", 0);
+    s["register"] = 0;
+    if (r <= 0) return 0;
+    js::add_int(s, "coins", r);
+    return r;
+}
+
+bool Game::spend(int64_t n) {
+    if (n < 0) return false;
+    const int64_t coins = js::i64(s, "coins", 0);
+    if (coins < n) return false;
+    s["coins"] = coins - n;
+    add_stat("spent", n);
+    return true;
+}
+
 double Game::recent_income_per_min() {
     const double t = js::num(js::at(s, "stats"), "play", 0.0);
     // Play time only runs backwards when the record was replaced (a reset): old samples would

@@ -82,10 +82,7 @@ bool Game::buy_region(std::string_view rid) {
     const int index = Data::region_index(rid);
     if (r.id != rid || index < 1 || region_owned(rid)) return false;
     if (!region_ready(index).empty()) return false;
-    const int64_t coins = js::i64(s, "coins", 0);
-    if (coins < r.price) return false;
-    s["coins"] = coins - r.price;
-    add_stat("spent", r.price);
+    if (!spend(r.price)) return false;
     js::arr(s, "unlocked").push_back(std::string(rid));
     return true;
 }

@@ -222,6 +222,17 @@ public:
     // When the market rush ends (Unix time); set by the meta controller. Never saved.
     double rush_until = 0.0;
     void inc(std::string_view source, double n);
+    // Coins: every write to the wallet and the till goes through these four, so each coin is
+    // counted once under its income source and the sums saturate instead of wrapping.
+    // `source` names the income ("sales", "idle", "grant", "guide", ...); earnings of the
+    // economy (not rewards, not the guide, not the aquarium) also count toward "earned".
+    void earn(int64_t n, std::string_view source);
+    // Customers pay into the till; counted as income when paid, not when collected.
+    void earn_register(int64_t n, std::string_view source);
+    // Empties the till into the wallet; returns what it held.
+    int64_t collect_register();
+    // Takes `n` coins and counts them as spent; false (nothing changes) when the wallet is short.
+    bool spend(int64_t n);
     double recent_income_per_min();
     double income_per_min();
     double idle_eff() const;
