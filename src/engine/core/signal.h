@@ -1,6 +1,10 @@
 #pragma once
 // A small signal: listeners connect a function and get an id to disconnect with. Emitting while a
-// listener disconnects (itself or another) is safe: emit walks a copy of the list.
+// listener connects or disconnects (itself or another) is safe: the list is never reshaped while
+// it is walked. A listener removed during an emit is skipped from then on; one added during an
+// emit waits aside and hears the next one. Emitting allocates nothing, so events may fire every
+// frame.
+#include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -14,27 +18,54 @@ public:
 
     int connect(Fn fn) {
         int id = ++last_id_;
-        slots_.push_back({id, std::move(fn)});
+        (depth_ > 0 ? added_ : slots_).push_back({id, std::move(fn)});
         return id;
     }
     void disconnect(int id) {
-        for (auto it = slots_.begin(); it != slots_.end(); ++it)
-            if (it->first == id) {
-                slots_.erase(it);
-                return;
-            }
+        if (id <= 0) return;
+        for (auto* list : {&slots_, &added_})
+            for (auto& s : *list)
+                if (s.first == id) {
+                    // Only forgotten here; the place goes when no emit walks the list.
+                    s.first = 0;
+                    settle();
+                    return;
+                }
     }
-    void clear() { slots_.clear(); }
-    bool empty() const { return slots_.empty(); }
+    void clear() {
+        for (auto& s : slots_) s.first = 0;
+        added_.clear();
+        settle();
+    }
+    bool empty() const {
+        for (const auto* list : {&slots_, &added_})
+            for (const auto& s : *list)
+                if (s.first != 0) return false;
+        return true;
+    }
 
     void emit(Args... args) const {
-        auto copy = slots_;
-        for (auto& s : copy) s.second(args...);
+        ++depth_;
+        for (size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].first != 0) slots_[i].second(args...);
+        --depth_;
+        settle();
     }
 
 private:
-    std::vector<std::pair<int, Fn>> slots_;
+    // Drops forgotten listeners and takes in the ones added meanwhile, once no emit is running.
+    void settle() const {
+        if (depth_ > 0) return;
+        std::erase_if(slots_, [](const auto& s) { return s.first == 0; });
+        if (!added_.empty()) {
+            for (auto& s : added_) slots_.push_back(std::move(s));
+            added_.clear();
+        }
+    }
+
+    mutable std::vector<std::pair<int, Fn>> slots_, added_;
     int last_id_ = 0;
+    mutable int depth_ = 0;
 };
 
 }  // namespace qm
