@@ -6,6 +6,7 @@
 
 #include "engine/core/files.h"
 #include "engine/scene/scene.h"
+#include "game/auto/play_bot.h"
 #include "game/harbour/belts.h"
 #include "game/harbour/customers.h"
 #include "game/harbour/hand_fishing.h"
@@ -77,8 +78,9 @@ std::string upper(const std::string& s, bool turkish) {
 
 }  // namespace
 
-// The harbour, top to bottom. Each frame the character moves first (everything after it sees
-// where it stands now), then the chain runs downstream as the goods flow: fishing fills the
+// The harbour, top to bottom. In automated runs the automatic player takes its turn first and
+// steers the stick; then the character walks (everything after it sees where it stands now),
+// then the chain runs downstream as the goods flow: fishing fills the
 // crate, the transfers move the player's load, the machine packs, the customers buy, then the
 // workers and belts that automate those same steps, then the stations that sell the upgrades
 // (their card reads where the player ended up), the scenery's reactions, the stores' piles and
@@ -92,6 +94,8 @@ std::string upper(const std::string& s, bool turkish) {
 const std::vector<HarbourScene::Row>& HarbourScene::table() {
     static const std::vector<Row> rows = {
         //  name        controller           tap  touch
+        {"bot", PlayBot::make, 0, 0},
+        {"walk", nullptr, 0, 0},
         {"fishing", make<HandFishing>, 0, 1},
         {"transfer", make<Transfer>, 0, 0},
         {"machine", make<Machine>, 0, 2},
@@ -245,7 +249,13 @@ void HarbourScene::_startup() {
     // announcement) and the side bar, then every controller's start in table order.
     std::vector<std::pair<int, Controller*>> taps, touches;
     for (const Row& row : table()) {
-        owned_.push_back(row.make(*this));
+        if (!row.make) {
+            walk_at_ = order_.size();
+            continue;
+        }
+        std::unique_ptr<Controller> made = row.make(*this);
+        if (!made) continue;
+        owned_.push_back(std::move(made));
         Controller* c = owned_.back().get();
         order_.push_back(c);
         if (row.tap > 0) taps.emplace_back(row.tap, c);

@@ -79,7 +79,12 @@ public:
     bool reloading() const override { return reloading_; }
     bool to_screen(const qm::vec3& world, glm::vec2& out) const override;
     double clock() const override { return gt; }
+    const std::vector<std::pair<std::string, std::string>>& args() const override {
+        return cfg.args;
+    }
     bool camera_steered() const override { return cam_override; }
+    bool bot() const override { return bot_; }
+    void set_bot(bool on) override { bot_ = on; }
     void add_obstacles(const std::vector<harbour::Obstacle>* list) override;
     void remove_obstacles(const std::vector<harbour::Obstacle>* list) override;
     std::span<Controller* const> controllers() const override { return order_; }
@@ -93,14 +98,14 @@ public:
     double save_t = harbour::AUTOSAVE_EVERY;
     double dt_cap = harbour::DT_CAP;
     bool cam_override = false;
-    bool bot = false;  // the automatic player drives (skips walk tests and push-out)
     bool automated = false;
     harbour::Keys keys;
     int saves = 0;  // saves written by this scene (autosave, notices, quit)
 
     // One row of the table: a controller and where it stands in the tap and touch orders (0: it
     // takes no taps or touches). The frame and start orders are the rows' order; teardown is the
-    // reverse.
+    // reverse. A row may make nothing (a controller that exists only in some runs), and the row
+    // without a maker is where the character walks in the frame.
     struct Row {
         const char* name;
         std::unique_ptr<Controller> (*make)(Harbour&);
@@ -129,6 +134,8 @@ private:
     std::vector<Controller*> order_, taps_, touches_;
     std::vector<const std::vector<harbour::Obstacle>*> obstacles_;
 
+    size_t walk_at_ = 0;      // the controllers before the character's walk in the frame
+    bool bot_ = false;        // the automatic player drives (skips walk tests and push-out)
     bool reloading_ = false;  // a reload is asked for; see reload()
     double dust_t_ = 0;
     bool space_held_ = false;

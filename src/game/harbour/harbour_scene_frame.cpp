@@ -21,11 +21,12 @@ void HarbourScene::update(double dt) {
     gt += dt;
     qm::Json& stats = qm::js::obj(g.s, "stats");
     stats["play"] = qm::js::num(stats, "play", 0.0) + dt;
-    // 3. The character, then every controller in the table's order, then the camera on where
-    // the character ended up.
-    _move_player(dt);
-    for (Controller* c : order_) {
-        c->step(dt);
+    // 3. Every controller in the table's order with the character's walk at its row, then the
+    // camera on where the character ended up.
+    for (size_t i = 0; i <= order_.size(); ++i) {
+        if (i == walk_at_) _move_player(dt);
+        if (i == order_.size()) break;
+        order_[i]->step(dt);
         // A controller that asked for a reload (a voyage) leaves the rest of the frame alone.
         if (reloading_) return;
     }

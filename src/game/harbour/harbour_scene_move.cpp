@@ -20,7 +20,7 @@ void HarbourScene::_move_player(double dt) {
     s.dt = dt;
     s.frozen = !hud_->panel_open.empty() || hud_->rewards_open();
     s.dock = g.lvl("dock") > 0;
-    s.bot = bot;
+    s.bot = bot_;
     s.obstacles.push_back(harbour::OBST);
     for (const std::vector<harbour::Obstacle>* list : obstacles_) s.obstacles.push_back(*list);
     const harbour::StepOut o = harbour::move_step(s);

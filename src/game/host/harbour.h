@@ -9,7 +9,9 @@
 // fields.
 #include <glm/vec2.hpp>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/math.h"
@@ -51,8 +53,14 @@ public:
     virtual bool to_screen(const qm::vec3& world, glm::vec2& out) const = 0;
     // The scene's own clock: capped frame times since the scene started.
     virtual double clock() const = 0;
+    // The game's own switches from the command line, in the order given.
+    virtual const std::vector<std::pair<std::string, std::string>>& args() const = 0;
     // A run mode steers the camera itself.
     virtual bool camera_steered() const = 0;
+    // An automatic player drives the character: its walk ignores walkable ground and
+    // obstacles, and nothing opens by itself for a player who is not there (the login calendar).
+    virtual bool bot() const = 0;
+    virtual void set_bot(bool on) = 0;
     // Ground the player cannot walk into, beyond the harbour's fixed plan (the town's houses).
     // The list must outlive the scene's use of it; remove it before it goes.
     virtual void add_obstacles(const std::vector<harbour::Obstacle>* list) = 0;

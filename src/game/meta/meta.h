@@ -42,6 +42,8 @@ public:
     static constexpr int RUSH_AFTER_SOLD = 40;
     static constexpr double UI_PERIOD = 0.2;
     static constexpr double IDLE_PERIOD = 2.0;
+    // Festival points for a claimed mission.
+    static constexpr int MISSION_FEST_POINTS = 5;
     // The map's picture of each harbour, in the order of the harbour table.
     static const std::array<std::string_view, 5> REGION_ICONS;
 

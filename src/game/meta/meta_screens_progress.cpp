@@ -15,8 +15,6 @@ namespace js = qm::js;
 
 namespace {
 
-constexpr int MISSION_FEST_POINTS = 5;
-
 std::string pct_text(double share) {
     return std::to_string(meta_text::whole_pct(share)) + "%";
 }
@@ -55,7 +53,7 @@ void Meta::fill_missions() {
                     return;
                 mine["done"] = true;
                 const Json m_copy = mine;
-                h.events.festival.emit(MISSION_FEST_POINTS);
+                h.events.festival.emit(Meta::MISSION_FEST_POINTS);
                 Json rewards_now = g.mission_rewards(m_copy);
                 g.grant(rewards_now);
                 _reveal(g.mission_text(m_copy), nullptr, rewards_now, [this] {

@@ -41,6 +41,7 @@ struct FakeHarbour : Harbour {
     std::vector<Controller*> list{&screens_};
     int saves = 0, reloads = 0, refreshes = 0, dresses = 0, fest = 0;
     bool steered = false;
+    std::vector<std::pair<std::string, std::string>> args_;
     std::set<std::string>& screens = screens_.ids;
     std::vector<std::string>& opened = screens_.opened;
 
@@ -80,6 +81,9 @@ struct FakeHarbour : Harbour {
         return true;
     }
     double clock() const override { return 0.0; }
+    const std::vector<std::pair<std::string, std::string>>& args() const override { return args_; }
+    bool bot() const override { return false; }
+    void set_bot(bool) override {}
     bool camera_steered() const override { return steered; }
     void add_obstacles(const std::vector<harbour::Obstacle>*) override {}
     void remove_obstacles(const std::vector<harbour::Obstacle>*) override {}
