@@ -6,6 +6,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "game/auto/run_modes.h"
 #include "game/harbour/harbour_loop.h"
 #include "game/state/game_state.h"
 #include "game/state/pace_table.h"
@@ -44,7 +45,7 @@ int run_app(const Options& opts) {
     if (!opts.lang.empty()) game.s["lang"] = opts.lang;
 
     // Run modes start from a fresh record and save apart, so they never touch the player's save.
-    if (opts.has("--pacetable")) {
+    if (runs::active(opts.game, game) == "--pacetable") {
         game.save_path = qm::files::join(game.data_dir(), "autotest_save.json");
         game.s = game.default_state();
         if (!opts.lang.empty()) game.s["lang"] = opts.lang;

@@ -9,6 +9,7 @@
 #include "engine/scene/particles.h"
 #include "engine/scene/scene.h"
 #include "game/harbour/fish_meter.h"
+#include "game/harbour/transfer.h"
 #include "game/host/harbour.h"
 #include "game/hud/hud.h"
 #include "game/state/data_regions.h"

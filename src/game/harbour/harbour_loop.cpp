@@ -27,7 +27,8 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
     pc.height = automated ? 975 : o.height;
     pc.step = o.dt;
     // A counted run steps by the fixed time, so the same switches replay the same harbour.
-    pc.fixed_step = o.frames >= 0;
+    // So does an automated run without a window: its seed alone decides every line it prints.
+    pc.fixed_step = o.frames >= 0 || (automated && o.headless);
     pc.fps_cap = o.frames >= 0 ? 0 : (qm::js::boolean(game.s, "gfx_low", false) ? 30 : 60);
     std::string error;
     std::unique_ptr<qm::Platform> platform = qm::Platform::create(pc, error);
@@ -53,6 +54,9 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
 
     qm::Scene scene;
     bool quit = false;
+    int run_code = 0;
+    // Pictures a run asked for during a frame, taken once that frame is drawn.
+    std::vector<std::string> shots_due;
     std::unique_ptr<HarbourScene> main;
     auto build = [&](qm::Scene&) {
         main.reset();
@@ -66,7 +70,15 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
         cfg.safe_y = int(sa.top);
         cfg.safe_w = std::max(0, cfg.view_w - int(sa.left + sa.right));
         cfg.safe_h = std::max(0, cfg.view_h - int(sa.top + sa.bottom));
-        cfg.quit = [&quit] { quit = true; };
+        cfg.quit = [&quit, &run_code](int code) {
+            quit = true;
+            run_code = code;
+        };
+        if (!o.headless)
+            cfg.shot = [&shots_due](const std::string& path) {
+                shots_due.push_back(path);
+                return true;
+            };
         main = std::make_unique<HarbourScene>(game, scene, cfg);
     };
     scene.set_builder(build);
@@ -81,6 +93,8 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
         double dt = platform->begin_frame(input);
         for (const qm::InputEvent& e : input.events()) main->input(e);
         if (input.quit_requested()) quit = true;
+        // A run may play at a multiple of the game's speed.
+        dt *= main->speed;
         main->update(dt);
         sfx.update(dt);
         const double step = std::min(dt, main->dt_cap);
@@ -98,11 +112,19 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
         // The picture is read before it is shown: after the swap the back buffer is undefined.
         if (!o.screenshot.empty() && (o.frames < 0 || frame + 1 == o.frames))
             have_shot = r.read_frame(shot);
+        for (const std::string& path : shots_due) {
+            qm::Image pic;
+            if (r.read_frame(pic) && qm::write_png(path, pic))
+                qm::log_line("SHOT " + path);
+            else
+                qm::err_line("quaymora: cannot write the picture " + path);
+        }
+        shots_due.clear();
         platform->present();
     }
     main->save();
 
-    int rc = 0;
+    int rc = run_code;
     if (!o.screenshot.empty()) {
         if (!have_shot) {
             qm::err_line("quaymora: --screenshot: no frame was drawn (a window is needed)");

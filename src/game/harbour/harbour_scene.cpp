@@ -7,6 +7,7 @@
 #include "engine/core/files.h"
 #include "engine/scene/scene.h"
 #include "game/auto/play_bot.h"
+#include "game/auto/runs.h"
 #include "game/harbour/belts.h"
 #include "game/harbour/customers.h"
 #include "game/harbour/hand_fishing.h"
@@ -78,8 +79,8 @@ std::string upper(const std::string& s, bool turkish) {
 
 }  // namespace
 
-// The harbour, top to bottom. In automated runs the automatic player takes its turn first and
-// steers the stick; then the character walks (everything after it sees where it stands now),
+// The harbour, top to bottom. In automated runs the run's script takes its turn first, then the
+// automatic player steers the stick; then the character walks (everything after it sees where it stands now),
 // then the chain runs downstream as the goods flow: fishing fills the
 // crate, the transfers move the player's load, the machine packs, the customers buy, then the
 // workers and belts that automate those same steps, then the stations that sell the upgrades
@@ -94,6 +95,7 @@ std::string upper(const std::string& s, bool turkish) {
 const std::vector<HarbourScene::Row>& HarbourScene::table() {
     static const std::vector<Row> rows = {
         //  name        controller           tap  touch
+        {"runs", Runs::make, 0, 0},
         {"bot", PlayBot::make, 0, 0},
         {"walk", nullptr, 0, 0},
         {"fishing", make<HandFishing>, 0, 1},

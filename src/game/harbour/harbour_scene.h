@@ -37,8 +37,12 @@ struct HarbourConfig {
     // "--night", run modes).
     std::vector<std::pair<std::string, std::string>> args;
     int view_w = 450, view_h = 975;
-    // Asked to quit the app (the leave panel's QUIT, after saving).
-    std::function<void()> quit;
+    // Asked to quit the app with an exit code (the leave panel's QUIT after saving, or the end
+    // of a run).
+    std::function<void(int code)> quit;
+    // Asks for a picture of the frame being made, once it is drawn, at an absolute path; unset
+    // where nothing draws.
+    std::function<bool(const std::string& path)> shot;
     bool phone = false;
     // The window's safe area (x, y, w, h in window pixels) for the HUD; only phones use it.
     int safe_x = 0, safe_y = 0, safe_w = 0, safe_h = 0;
@@ -83,6 +87,12 @@ public:
         return cfg.args;
     }
     bool camera_steered() const override { return cam_override; }
+    bool shot(const std::string& path) override { return cfg.shot && cfg.shot(path); }
+    void quit(int code) override {
+        if (cfg.quit) cfg.quit(code);
+    }
+    void set_speed(double s) override { speed = s > 0 ? s : 1.0; }
+    void steer_camera(bool on) override { cam_override = on; }
     bool bot() const override { return bot_; }
     void set_bot(bool on) override { bot_ = on; }
     void add_obstacles(const std::vector<harbour::Obstacle>* list) override;
@@ -97,6 +107,7 @@ public:
     double gt = 0;  // the scene's own clock: capped frame times since start
     double save_t = harbour::AUTOSAVE_EVERY;
     double dt_cap = harbour::DT_CAP;
+    double speed = 1.0;  // the game's speed over real time (runs play faster)
     bool cam_override = false;
     bool automated = false;
     harbour::Keys keys;

@@ -153,7 +153,7 @@ void HarbourScene::on_back() {
     }
     hud_->open_leave_panel([this] {
         save();
-        if (cfg.quit) cfg.quit();
+        if (cfg.quit) cfg.quit(0);
     });
 }
 

@@ -57,6 +57,13 @@ public:
     virtual const std::vector<std::pair<std::string, std::string>>& args() const = 0;
     // A run mode steers the camera itself.
     virtual bool camera_steered() const = 0;
+    // The runs of the command line: a picture of this frame once it is drawn at an absolute
+    // path (false where nothing draws), quitting the app with an exit code, the game's speed
+    // over real time and a camera the run places itself.
+    virtual bool shot(const std::string& path) = 0;
+    virtual void quit(int code) = 0;
+    virtual void set_speed(double s) = 0;
+    virtual void steer_camera(bool on) = 0;
     // An automatic player drives the character: its walk ignores walkable ground and
     // obstacles, and nothing opens by itself for a player who is not there (the login calendar).
     virtual bool bot() const = 0;

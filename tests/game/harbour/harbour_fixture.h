@@ -39,7 +39,7 @@ struct HarbourFixture : GameFixture {
         main.reset();
         HarbourConfig cfg;
         cfg.args = std::move(args);
-        cfg.quit = [this] { quit = true; };
+        cfg.quit = [this](int) { quit = true; };
         main = std::make_unique<HarbourScene>(*game, *scene, cfg);
     }
     // One frame as the app runs it.

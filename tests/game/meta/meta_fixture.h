@@ -82,6 +82,10 @@ struct FakeHarbour : Harbour {
     }
     double clock() const override { return 0.0; }
     const std::vector<std::pair<std::string, std::string>>& args() const override { return args_; }
+    bool shot(const std::string&) override { return false; }
+    void quit(int) override {}
+    void set_speed(double) override {}
+    void steer_camera(bool on) override { steered = on; }
     bool bot() const override { return false; }
     void set_bot(bool) override {}
     bool camera_steered() const override { return steered; }

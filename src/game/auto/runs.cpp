@@ -1,0 +1,341 @@
+// The scripted runs: the script engine and the runs' scripts.
+#include "game/auto/runs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "game/auto/play_bot.h"
+#include "game/auto/run_modes.h"
+#include "game/harbour/stations.h"
+#include "game/host/harbour.h"
+#include "game/hud/hud.h"
+#include "game/meta/meta.h"
+#include "game/state/data.h"
+#include "game/state/data_regions.h"
+#include "game/state/game_state.h"
+#include "game/view/actor.h"
+
+namespace js = qm::js;
+using qm::Json;
+
+namespace {
+
+// The runs this controller knows; the others are left to their own subsystems.
+bool scripted(const std::string& run) {
+    return run == "--playtest" || run == "--missiontest" || run == "--ftue" ||
+           run == "--voytest" || run == "--islandshot" || run == "--rodshot";
+}
+
+}  // namespace
+
+std::unique_ptr<Controller> Runs::make(Harbour& h) {
+    std::string run = runs::active(h.args(), h.game());
+    if (!scripted(run)) return nullptr;
+    return std::make_unique<Runs>(h, std::move(run));
+}
+
+Runs::Runs(Harbour& h, std::string run) : h_(h), run_(std::move(run)) {}
+
+Runs::~Runs() = default;
+
+std::string Runs::fmt(const char* f, ...) const {
+    char buf[1024];
+    va_list ap;
+    va_start(ap, f);
+    std::vsnprintf(buf, sizeof buf, f, ap);
+    va_end(ap);
+    return buf;
+}
+
+void Runs::print(const std::string& line) {
+    printed.push_back(line);
+    if (out)
+        out(line);
+    else
+        qm::log_line(line);
+}
+
+void Runs::shot(const std::string& folder, const std::string& file) {
+    const std::string dir = qm::files::join(h_.game().data_dir(), folder);
+    qm::files::make_dirs(dir);
+    // The picture is of this frame: nothing more of the script may run before it is drawn.
+    shot_taken_ = true;
+    if (h_.shot(qm::files::join(dir, file))) return;
+    if (!shots_off_said_) {
+        shots_off_said_ = true;
+        print("RUN " + run_ + ": no window, the pictures are skipped");
+    }
+}
+
+void Runs::then(double wait, std::function<bool()> act) {
+    script_.push_back({wait, std::move(act)});
+}
+
+void Runs::finish(int code) {
+    if (done_) return;
+    done_ = true;
+    check(code == 0);
+    h_.save();
+    h_.quit(code_);
+}
+
+void Runs::start() {
+    bot_ = h_.find<PlayBot>();
+    meta_ = h_.find<Meta>();
+    stations_ = h_.find<Stations>();
+    if (run_ == "--playtest")
+        playtest();
+    else if (run_ == "--missiontest")
+        missiontest();
+    else if (run_ == "--ftue")
+        ftue();
+    else if (run_ == "--voytest")
+        voytest();
+    else if (run_ == "--islandshot")
+        islandshot();
+    else if (run_ == "--rodshot")
+        rodshot();
+    then(0, [this] {
+        finish();
+        return true;
+    });
+    if (!script_.empty()) wait_ = script_[0].wait;
+}
+
+void Runs::step(double dt) {
+    if (done_ || at_ >= script_.size()) return;
+    wait_ -= dt;
+    // Several steps may fall due in one long frame; each one's own wait still counts from the
+    // one before.
+    shot_taken_ = false;
+    while (!done_ && !shot_taken_ && at_ < script_.size() && wait_ <= 0) {
+        Step& s = script_[at_];
+        if (s.act()) {
+            ++at_;
+            if (at_ < script_.size()) wait_ += script_[at_].wait;
+        } else {
+            wait_ += std::max(s.wait, 1e-3);
+        }
+        if (h_.reloading()) return;
+    }
+}
+
+// ---- the automatic player's runs -----------------------------------------------------------------
+
+void Runs::playtest() {
+    h_.set_speed(8.0);
+    for (int round = 1; round <= 16; ++round) {
+        then(150.0, [this, round] {
+            shot("playtest", fmt("p%02d.png", round));
+            if (meta_ && !h_.hud().rewards_open()) {
+                meta_->fill_missions();
+                shot("playtest", fmt("m%02d.png", round));
+            }
+            return true;
+        });
+        // The missions screen stands for one frame, for its picture.
+        then(0.0, [this] {
+            if (h_.hud().panel_open == "missions") h_.hud().close_panel();
+            return true;
+        });
+    }
+    then(0.0, [this] {
+        Game& g = h_.game();
+        print("BOT mission claims:");
+        if (bot_)
+            for (const std::string& c : bot_->claims) print("  " + c);
+        print("BOT buys:");
+        if (bot_)
+            for (const std::string& b : bot_->buys) print("  " + b);
+        std::string levels;
+        for (const Data::Upgrade& u : Data::upgrades())
+            if (g.lvl(u.id) > 0) levels += fmt(" %s=%d", std::string(u.id).c_str(), g.lvl(u.id));
+        print(fmt("BOT final: catches=%d processed=%d sold=%d earned=%s coins=%s%s",
+                  int(g.stat("catches")), int(g.stat("processed")), int(g.stat("sold")),
+                  g.money(double(g.stat("earned"))).c_str(),
+                  g.money(js::num(g.s, "coins", 0.0)).c_str(), levels.c_str()));
+        return true;
+    });
+}
+
+void Runs::missiontest() {
+    h_.set_speed(8.0);
+    then(0.0, [this] {
+        h_.game().refresh_missions();
+        print("MISSIONS today: " + (bot_ ? bot_->mission_line() : std::string()));
+        return true;
+    });
+    auto waited = std::make_shared<double>(0.0);
+    then(10.0, [this, waited] {
+        *waited += 10.0;
+        const bool bonus = js::boolean(js::at(h_.game().s, "missions"), "bonus", false);
+        if (!bonus && *waited < 3600.0) return false;
+        print(fmt("MISSIONS result after %.0f game-s: %s  bonus=%s", *waited,
+                  bot_ ? bot_->mission_line().c_str() : "", bonus ? "true" : "false"));
+        print("MISSIONS claims:");
+        if (bot_)
+            for (const std::string& c : bot_->claims) print("  " + c);
+        check(bonus);
+        if (meta_) meta_->fill_missions();
+        shot("missiontest", "missions_done.png");
+        return true;
+    });
+    then(0.0, [] { return true; });
+}
+
+void Runs::ftue() {
+    static constexpr int AT[] = {5, 15, 30, 45, 60, 90, 120, 180};
+    int last = 0;
+    for (int at : AT) {
+        then(double(at - last), [this, at] {
+            Game& g = h_.game();
+            std::string feat;
+            for (const Json& f : js::at(g.s, "feat"))
+                if (f.is_string()) feat += (feat.empty() ? "" : ",") + f.get<std::string>();
+            const Json& tips = js::at(g.s, "hints");
+            std::string hints;
+            if (tips.is_object())
+                for (auto it = tips.begin(); it != tips.end(); ++it)
+                    hints += (hints.empty() ? "" : ",") + it.key();
+            print(fmt("FTUE %3ds guide=%d catches=%d sold=%d coins=%s buys=%d feat=%s hints=%s",
+                      at, js::num_int(g.s, "guide", 0), int(g.stat("catches")),
+                      int(g.stat("sold")), g.money(js::num(g.s, "coins", 0.0)).c_str(),
+                      bot_ ? int(bot_->buys.size()) : 0, feat.empty() ? "-" : feat.c_str(),
+                      hints.empty() ? "-" : hints.c_str()));
+            shot("ftue", fmt("t%03d.png", at));
+            return true;
+        });
+        last = at;
+    }
+}
+
+// ---- checks ---------------------------------------------------------------------------------------
+
+void Runs::voytest() {
+    // The voyage toward the second harbour, with the map open: earnings set to 30 % and then
+    // 90 % of its price past the voyage's start, each given the meta layer's check to pay.
+    then(0.0, [this] {
+        Game& g = h_.game();
+        js::arr(g.s, "feat").push_back("map");
+        g.s.erase("voyage");
+        (void)g.voyage();
+        return true;
+    });
+    struct Case {
+        const char* tag;
+        double share;
+        int got;
+        int pearls;
+    };
+    // Steps at a quarter, a half and three quarters: 5, 10 and 15 pearls toward the second
+    // harbour.
+    static constexpr Case CASES[] = {{"30%", 0.30, 1, 5}, {"90%", 0.90, 3, 30}};
+    auto pearls0 = std::make_shared<int64_t>(0);
+    then(0.0, [this, pearls0] {
+        *pearls0 = js::i64(h_.game().s, "pearls", 0);
+        return true;
+    });
+    for (const Case& c : CASES) {
+        then(0.0, [this, c] {
+            Game& g = h_.game();
+            const Json v = g.voyage();
+            const double e = js::num(v, "e", 0.0);
+            const double price = double(Data::region(js::str(v, "r", "r2")).price);
+            js::obj(g.s, "stats")["earned"] = int64_t(std::ceil(e + c.share * price));
+            return true;
+        });
+        then(1.0, [this, c, pearls0] {
+            Game& g = h_.game();
+            const int got = js::num_int(g.voyage(), "got", 0);
+            const int pearls = int(js::i64(g.s, "pearls", 0) - *pearls0);
+            const bool ok = got == c.got && pearls == c.pearls;
+            check(ok);
+            print(fmt("VOYTEST %s got=%d pearls=%d %s", c.tag, got, pearls, ok ? "PASS" : "FAIL"));
+            return true;
+        });
+    }
+    then(0.5, [this] {
+        shot(".", "voytest.png");
+        return true;
+    });
+    then(0.0, [] { return true; });
+}
+
+// ---- picture tours --------------------------------------------------------------------------------
+
+void Runs::islandshot() {
+    struct View {
+        const char* tag;
+        qm::vec3 eye, look;
+    };
+    static const View VIEWS[] = {{"top", {0.0f, 46.0f, 8.0f}, {0.0f, -1.0f, -0.12f}},
+                                 {"shore", {-20.0f, 9.0f, 26.0f}, {0.6f, -0.3f, -0.75f}},
+                                 {"dock", {9.0f, 8.0f, -2.0f}, {-0.45f, -0.45f, -0.77f}}};
+    then(1.0, [this] {
+        h_.steer_camera(true);
+        return true;
+    });
+    for (const View& v : VIEWS) {
+        then(0.0, [this, v] {
+            qm::Camera& cam = h_.scene().camera;
+            cam.position = v.eye;
+            cam.look_along(v.look);
+            return true;
+        });
+        then(0.2, [this, v] {
+            shot("island", std::string(v.tag) + ".png");
+            return true;
+        });
+    }
+    then(0.0, [this] {
+        h_.steer_camera(false);
+        return true;
+    });
+}
+
+void Runs::rodshot() {
+    then(0.0, [this] {
+        Game& g = h_.game();
+        g.s["coins"] = js::i64(g.s, "coins", 0) + 2000;
+        // Two fishers hired as a purchase would hire them, whatever the pier's locks say.
+        for (int lv = g.lvl("fisher") + 1; lv <= 2; ++lv) {
+            js::obj(g.s, "up")["fisher"] = lv;
+            h_.events.upgraded.emit("fisher", lv);
+        }
+        if (Actor* p = h_.player())
+            p->set_position({float(harbour::Z_SPOT.x), 0.0f, float(harbour::Z_SPOT.z)});
+        return true;
+    });
+    then(9.0, [this] {
+        h_.steer_camera(true);
+        if (Actor* p = h_.player()) {
+            qm::Camera& cam = h_.scene().camera;
+            const qm::vec3 at = p->position();
+            cam.position = at + qm::vec3(2.2f, 2.6f, 3.4f);
+            cam.look_along(glm::normalize(at + qm::vec3(0.0f, 1.2f, 0.0f) - cam.position));
+        }
+        return true;
+    });
+    then(0.1, [this] {
+        shot("shots", "rod_closeup.png");
+        return true;
+    });
+    then(0.0, [this] {
+        h_.steer_camera(false);
+        if (stations_) stations_->_open_station("dock");
+        return true;
+    });
+    then(0.3, [this] {
+        shot("shots", "lock_meters.png");
+        return true;
+    });
+    then(0.0, [this] {
+        h_.hud().close_panel();
+        return true;
+    });
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Runs: the scripted runs of the command line, as a controller of the harbour. At start it picks
+// the run of this start-up (runs::active) and lays out its script: a list of the game's own
+// operations separated by waits of game time, so a run at 8 × speed takes an eighth of the real
+// time and a run without a window as long as its frames take. Each run prints its result
+// lines, writes its pictures into its folder of the per-user data directory and quits; a run
+// whose own check fails quits with code 1.
+//
+// Without a window the runs print every line and skip their pictures, saying so once.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/host/controller.h"
+
+class Harbour;
+class PlayBot;
+class Meta;
+class Stations;
+
+class Runs final : public Controller {
+public:
+    // One step of a script: `act` runs after `wait` game seconds; it returns false to be run
+    // again after another `wait` (a poll), true to go on.
+    struct Step {
+        double wait = 0;
+        std::function<bool()> act;
+    };
+
+    // The row maker: a Runs controller only when a run is active.
+    static std::unique_ptr<Controller> make(Harbour& h);
+
+    Runs(Harbour& h, std::string run);
+    ~Runs() override;
+
+    void start() override;
+    void step(double dt) override;
+
+    const std::string& run() const { return run_; }
+    // Where the lines go (standard output unless a test listens).
+    std::function<void(const std::string&)> out;
+    // Lines printed so far (tests read them).
+    std::vector<std::string> printed;
+    bool finished() const { return done_; }
+    int exit_code() const { return code_; }
+
+private:
+    void print(const std::string& line);
+    std::string fmt(const char* f, ...) const;
+    // A picture at <data dir>/<folder>/<file>; once without a window, a line saying so.
+    void shot(const std::string& folder, const std::string& file);
+    void then(double wait, std::function<bool()> act);
+    void finish(int code = 0);
+    void check(bool ok) {
+        if (!ok) code_ = 1;
+    }
+
+    // The scripts.
+    void playtest();
+    void missiontest();
+    void ftue();
+    void voytest();
+    void islandshot();
+    void rodshot();
+
+    Harbour& h_;
+    std::string run_;
+    std::vector<Step> script_;
+    size_t at_ = 0;
+    double wait_ = 0;
+    bool done_ = false;
+    bool shots_off_said_ = false;
+    bool shot_taken_ = false;
+    int code_ = 0;
+    PlayBot* bot_ = nullptr;
+    Meta* meta_ = nullptr;
+    Stations* stations_ = nullptr;
+};
