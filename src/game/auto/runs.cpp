@@ -28,7 +28,8 @@ namespace {
 // The runs this controller knows; the others are left to their own subsystems.
 bool scripted(const std::string& run) {
     return run == "--playtest" || run == "--missiontest" || run == "--ftue" ||
-           run == "--voytest" || run == "--islandshot" || run == "--rodshot";
+           run == "--voytest" || run == "--islandshot" || run == "--rodshot" ||
+           run == "--econ" || run == "--regiontest";
 }
 
 }  // namespace
@@ -100,6 +101,10 @@ void Runs::start() {
         islandshot();
     else if (run_ == "--rodshot")
         rodshot();
+    else if (run_ == "--econ")
+        econ();
+    else if (run_ == "--regiontest")
+        regiontest();
     then(0, [this] {
         finish();
         return true;
@@ -336,6 +341,157 @@ void Runs::rodshot() {
     });
     then(0.0, [this] {
         h_.hud().close_panel();
+        return true;
+    });
+}
+
+// ---- across the harbours ------------------------------------------------------------------------
+
+int64_t Runs::buy_all(std::string_view except) {
+    Game& g = h_.game();
+    // The gates that wait for sales and a first collection stand open, as in a harbour played
+    // long enough; the levels gate each other as always.
+    js::obj(g.s, "stats")["sold"] = std::max<int64_t>(g.stat("sold"), 1'000'000'000);
+    js::obj(g.s, "stats")["collects"] = std::max<int64_t>(g.stat("collects"), 1);
+    int64_t spent = 0;
+    for (bool more = true; more;) {
+        more = false;
+        for (const Data::Upgrade& u : Data::upgrades()) {
+            if (u.id == except) continue;
+            while (g.upgrade_state(u.id) == "afford") {
+                const int64_t cost = g.upgrade_cost(u.id);
+                if (!stations_ || !stations_->_buy(std::string(u.id))) break;
+                spent += cost;
+                more = true;
+                // A timed build is finished at once; the harbour answers its level as always.
+                for (const std::string& id : g.finish_builds(u.station)) stations_->_on_upgraded(id);
+            }
+        }
+    }
+    return spent;
+}
+
+bool Runs::travel_on() {
+    Game& g = h_.game();
+    const Data::Region& next = g.next_region();
+    if (!next.valid() || !meta_) return false;
+    // Whatever the previous harbour lacks, the run opens the next one as if it were grown.
+    js::arr(g.s, "unlocked").push_back(std::string(next.id));
+    return meta_->_travel(std::string(next.id));
+}
+
+void Runs::econ() {
+    // One harbour per scene: the step survives the reload on the game.
+    then(0.0, [this] {
+        Game& g = h_.game();
+        const int step = int(js::num(g.mark("econ_step"), 0.0));
+        g.set_mark("econ_step", step);
+        g.s["coins"] = int64_t(1'000'000'000'000'000LL);
+        auto spent = std::make_shared<int64_t>(buy_all("brand"));
+        // Every plot too, once the town sells them.
+        int64_t brand10 = 0;
+        const int lv = g.lvl("brand");
+        for (int k = 0; k < 10; ++k) {
+            js::obj(g.s, "up")["brand"] = lv + k;
+            brand10 += g.upgrade_cost("brand");
+        }
+        js::obj(g.s, "up")["brand"] = lv;
+        auto earned0 = std::make_shared<int64_t>(0);
+        script_.insert(script_.begin() + std::ptrdiff_t(at_ + 1),
+                       {{20.0,
+                         [this, earned0] {
+                             *earned0 = h_.game().stat("earned");
+                             return true;
+                         }},
+                        {60.0, [this, earned0, spent, brand10, step] {
+                             Game& g2 = h_.game();
+                             const double ipm = double(g2.stat("earned") - *earned0);
+                             const Data::Region& next = g2.next_region();
+                             const double price = next.valid() ? double(next.price) : 0.0;
+                             print(fmt("ECON %s spent_all=%s brand10=%s ipm_max=%s next_unlock=%s "
+                                       "min_to_next=%.0f",
+                                       js::str(g2.s, "cur", "r1").c_str(),
+                                       g2.money(double(*spent)).c_str(),
+                                       g2.money(double(brand10)).c_str(), g2.money(ipm).c_str(),
+                                       g2.money(price).c_str(), ipm > 0 ? price / ipm : 0.0));
+                             if (step + 1 < 4) {
+                                 g2.set_mark("econ_step", step + 1);
+                                 // The next scene takes the run on from its step.
+                                 if (travel_on()) return true;
+                             }
+                             g2.clear_mark("econ_step");
+                             return true;
+                         }}});
+        return true;
+    });
+}
+
+void Runs::regiontest() {
+    then(0.0, [this] {
+        Game& g = h_.game();
+        const int step = int(js::num(g.mark("rt_step"), 0.0));
+        g.set_mark("rt_step", step);
+        g.s["coins"] = js::i64(g.s, "coins", 0) + 50'000'000;
+        buy_all("brand");
+        const std::string rid = js::str(g.s, "cur", "r1");
+        std::vector<Step> more;
+        if (step == 0) {
+            more.push_back({0.5, [this] {
+                                if (meta_) meta_->fill_map();
+                                shot("regions", "map_r1.png");
+                                return true;
+                            }});
+            more.push_back({0.5, [this] {
+                                if (meta_) {
+                                    meta_->close_map();
+                                    meta_->fill_lab();
+                                }
+                                shot("regions", "lab.png");
+                                return true;
+                            }});
+            more.push_back({0.0, [this] {
+                                h_.hud().close_panel();
+                                return true;
+                            }});
+        } else {
+            more.push_back({1.0, [this, rid] {
+                                shot("regions", "region_" + rid + ".png");
+                                return true;
+                            }});
+        }
+        more.push_back({2.0, [this, rid, step] {
+            Game& g2 = h_.game();
+            std::string pool;
+            for (const std::string& f : g2.unlocked_fish()) pool += (pool.empty() ? "" : ",") + f;
+            print(fmt("REGIONTEST %s cost fisher=%s idle_other=%.1f/s pool=%s", rid.c_str(),
+                      g2.money(double(g2.upgrade_cost("fisher"))).c_str(), g2.other_regions_rate(),
+                      pool.c_str()));
+            if (g2.next_region().valid()) {
+                g2.set_mark("rt_step", step + 1);
+                if (travel_on()) return true;
+            }
+            return true;
+        }});
+        more.push_back({0.5, [this] {
+            if (meta_) meta_->fill_map();
+            shot("regions", "map_all.png");
+            return true;
+        }});
+        more.push_back({0.5, [this] {
+            if (meta_) {
+                meta_->close_map();
+                meta_->fill_album();
+            }
+            shot("regions", "album.png");
+            return true;
+        }});
+        more.push_back({0.0, [this] {
+            h_.hud().close_panel();
+            h_.game().clear_mark("rt_step");
+            print("REGIONTEST done");
+            return true;
+        }});
+        script_.insert(script_.begin() + std::ptrdiff_t(at_ + 1), more.begin(), more.end());
         return true;
     });
 }

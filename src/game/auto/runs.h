@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/host/controller.h"
@@ -63,6 +64,13 @@ private:
     void voytest();
     void islandshot();
     void rodshot();
+    void econ();
+    void regiontest();
+    // Buys every upgrade level it may (but `except`), finishing each build at once, until none
+    // is left; returns the coins spent.
+    int64_t buy_all(std::string_view except);
+    // Unlocks the next harbour and travels there (the scene reloads); false when none is left.
+    bool travel_on();
 
     Harbour& h_;
     std::string run_;

@@ -58,3 +58,33 @@ TEST(RunModes, TheVoyageCheckPassesAndQuitsWithoutTouchingThePlayersSave) {
     EXPECT_NE(h.game->save_path, players);
     EXPECT_EQ(h.read(players), before) << "the run saved elsewhere";
 }
+
+TEST(RunModes, AMultiStepRunTravelsOnAndResumesFromItsStepAfterEachReload) {
+    HarbourFixture h;
+    std::vector<std::string> lines;
+    int code = -1;
+    auto start = [&] {
+        h.main.reset();
+        HarbourConfig cfg;
+        cfg.args = {{"--regiontest", ""}};
+        cfg.quit = [&](int c) { code = c; };
+        h.main = std::make_unique<HarbourScene>(*h.game, *h.scene, cfg);
+        if (Runs* r = h.main->find<Runs>()) r->out = [&](const std::string& l) { lines.push_back(l); };
+    };
+    h.game = h.make(true);
+    start();
+    int reloads = 0;
+    h.scene->set_builder([&](qm::Scene&) {
+        ++reloads;
+        start();
+    });
+    for (int i = 0; i < 60 * 60 && code < 0; ++i) h.frame();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(reloads, 4) << "one travel to each later harbour";
+    std::vector<std::string> visited;
+    for (const std::string& l : lines)
+        if (l.rfind("REGIONTEST r", 0) == 0) visited.push_back(l.substr(11, 2));
+    EXPECT_EQ(visited, (std::vector<std::string>{"r1", "r2", "r3", "r4", "r5"}));
+    EXPECT_EQ(lines.back(), "REGIONTEST done");
+    EXPECT_FALSE(h.game->has_mark("rt_step"));
+}
