@@ -13,8 +13,10 @@
 #include "game/auto/run_modes.h"
 #include "game/harbour/stations.h"
 #include "game/host/harbour.h"
+#include "game/harbour/transfer.h"
 #include "game/hud/hud.h"
 #include "game/meta/meta.h"
+#include "game/state/costumes.h"
 #include "game/state/data.h"
 #include "game/state/data_regions.h"
 #include "game/state/game_state.h"
@@ -29,7 +31,7 @@ namespace {
 bool scripted(const std::string& run) {
     return run == "--playtest" || run == "--missiontest" || run == "--ftue" ||
            run == "--voytest" || run == "--islandshot" || run == "--rodshot" ||
-           run == "--econ" || run == "--regiontest";
+           run == "--econ" || run == "--regiontest" || run == "--autotest";
 }
 
 }  // namespace
@@ -101,6 +103,8 @@ void Runs::start() {
         islandshot();
     else if (run_ == "--rodshot")
         rodshot();
+    else if (run_ == "--autotest")
+        autotest();
     else if (run_ == "--econ")
         econ();
     else if (run_ == "--regiontest")
@@ -492,6 +496,202 @@ void Runs::regiontest() {
             return true;
         }});
         script_.insert(script_.begin() + std::ptrdiff_t(at_ + 1), more.begin(), more.end());
+        return true;
+    });
+}
+
+// ---- the harbour tour --------------------------------------------------------------------------
+
+void Runs::raise(const std::string& id, int to) {
+    Game& g = h_.game();
+    for (int lv = g.lvl(id) + 1; lv <= to; ++lv) {
+        js::obj(g.s, "up")[id] = lv;
+        if (stations_) stations_->_on_upgraded(id);
+    }
+}
+
+void Runs::put(double x, double z) {
+    if (Actor* p = h_.player()) p->set_position({float(x), 0.0f, float(z)});
+}
+
+void Runs::autotest() {
+    auto chain = std::make_shared<std::array<int64_t, 3>>();
+    auto counts = [this] {
+        Game& g = h_.game();
+        return std::array<int64_t, 3>{g.stat("processed"), g.stat("sold"), g.stat("earned")};
+    };
+    auto close = [this] {
+        h_.hud().close_panel();
+        if (meta_) meta_->close_map();
+    };
+    then(1.0, [this] {
+        shot("shots", "01_start.png");
+        return true;
+    });
+    then(0.0, [this] {
+        put(harbour::Z_SPOT.x, harbour::Z_SPOT.z);
+        return true;
+    });
+    then(14.0, [this] {
+        shot("shots", "02_fishing.png");
+        return true;
+    });
+    // The automation set, then 80 s of the chain on its own.
+    then(0.0, [this, chain, counts] {
+        Game& g = h_.game();
+        g.s["coins"] = js::i64(g.s, "coins", 0) + 5000;
+        raise("autoProc", 1);
+        raise("fisher", 2);
+        raise("rawCarrier", 1);
+        raise("packCarrier", 1);
+        raise("collector", 1);
+        raise("procSpeed", std::max(1, g.lvl("procSpeed")));
+        raise("basket", std::max(1, g.lvl("basket")));
+        put(harbour::PLAYER_START_X, harbour::PLAYER_START_Z + 8.0);
+        *chain = counts();
+        return true;
+    });
+    then(80.0, [this, chain, counts] {
+        const auto now = counts();
+        print(fmt("AUTOTEST chain 80s: processed=%d sold=%d earned=%s",
+                  int(now[0] - (*chain)[0]), int(now[1] - (*chain)[1]),
+                  h_.game().money(double(now[2] - (*chain)[2])).c_str()));
+        check(now[1] > (*chain)[1]);
+        shot("shots", "03_overview.png");
+        return true;
+    });
+    then(0.0, [this] {
+        put(harbour::Z_SHELF.x, harbour::Z_SHELF.z + 1.5);
+        return true;
+    });
+    then(1.0, [this] {
+        shot("shots", "04_counter.png");
+        return true;
+    });
+    then(0.0, [this] {
+        if (stations_) stations_->_open_station("dock");
+        return true;
+    });
+    then(0.5, [this] {
+        shot("shots", "05_dock_panel.png");
+        return true;
+    });
+    // The chest bar with a gift afloat, a free chest and its reward cards.
+    then(0.0, [this, close] {
+        close();
+        if (meta_) meta_->_spawn_gift("chest");
+        return true;
+    });
+    then(0.5, [this] {
+        shot("shots", "06_chest_bar.png");
+        return true;
+    });
+    then(0.0, [this] {
+        Game& g = h_.game();
+        g.s["free_n"] = std::max(1, js::num_int(g.s, "free_n", 0));
+        if (meta_) meta_->on_action("free");
+        return true;
+    });
+    then(1.0, [this] {
+        shot("shots", "07_reward.png");
+        return true;
+    });
+    then(0.8, [this] {
+        if (!h_.hud().rewards_open()) return true;
+        h_.hud().reveal_tap();
+        return false;
+    });
+    // Costumes and the meta screens.
+    then(0.0, [this] {
+        Game& g = h_.game();
+        Json rewards = Json::array();
+        for (const char* id : {"beanie", "sunglasses"})
+            rewards.push_back(Json{{"type", "costume"}, {"id", id}});
+        g.grant(rewards);
+        h_.dress_player();
+        print(fmt("AUTOTEST meta: pearls=%d chests=%d gifts=%d costumes=%d",
+                  int(js::i64(g.s, "pearls", 0)), int(g.stat("chests")),
+                  int(js::i64(g.s, "gifts", 0)), int(js::at(g.s, "costumes").size())));
+        if (meta_) meta_->fill_wardrobe();
+        return true;
+    });
+    struct Screen {
+        const char* file;
+        std::function<void(Runs&)> open;
+    };
+    const std::vector<Screen> screens = {
+        {"08_wardrobe.png", nullptr},
+        {"09_shop.png", [](Runs& r) { r.meta_->fill_shop(); }},
+        {"10_missions.png", [](Runs& r) { r.meta_->fill_missions(); }},
+        {"11_settings.png", [](Runs& r) { r.h_.open_screen("settings"); }},
+        {"12_privacy.png", [](Runs& r) { r.h_.open_screen("privacy"); }},
+    };
+    for (const Screen& sc : screens) {
+        then(0.0, [this, sc, close] {
+            if (sc.open) {
+                close();
+                if (meta_) sc.open(*this);
+            }
+            return true;
+        });
+        then(0.5, [this, sc] {
+            shot("shots", sc.file);
+            return true;
+        });
+    }
+    // Close-ups of the machine and the stall.
+    then(0.0, [this, close] {
+        close();
+        put(harbour::PROC_MACHINE.x + 1.0, harbour::PROC_MACHINE.z + 1.0);
+        return true;
+    });
+    then(1.5, [this] {
+        shot("shots", "13_machine.png");
+        return true;
+    });
+    then(0.0, [this] {
+        put(harbour::Z_REGISTER.x - 1.0, harbour::Z_REGISTER.z + 1.0);
+        return true;
+    });
+    then(1.5, [this] {
+        shot("shots", "14_stall.png");
+        return true;
+    });
+    // The pier and the belts, 40 s of them.
+    then(0.0, [this, chain, counts] {
+        Game& g = h_.game();
+        g.s["coins"] = js::i64(g.s, "coins", 0) + 2'000'000;
+        raise("dock", 1);
+        raise("belt", std::max(1, g.lvl("belt")));
+        raise("rawBelt", std::max(1, g.lvl("rawBelt")));
+        raise("packBelt", std::max(1, g.lvl("packBelt")));
+        put(0.0, -3.0);
+        *chain = counts();
+        return true;
+    });
+    then(40.0, [this, chain, counts] {
+        const auto now = counts();
+        print(fmt("AUTOTEST belts 40s: processed=%d sold=%d earned=%s",
+                  int(now[0] - (*chain)[0]), int(now[1] - (*chain)[1]),
+                  h_.game().money(double(now[2] - (*chain)[2])).c_str()));
+        check(now[0] > (*chain)[0]);
+        shot("shots", "15_belts.png");
+        return true;
+    });
+    then(0.0, [this] {
+        put(3.2, -9.0);
+        return true;
+    });
+    then(1.5, [this] {
+        shot("shots", "16_dock_seam.png");
+        return true;
+    });
+    then(0.0, [this] {
+        Game& g = h_.game();
+        print(fmt("AUTOTEST stats: catches=%d processed=%d sold=%d earned=%s coins=%s buys=%d",
+                  int(g.stat("catches")), int(g.stat("processed")), int(g.stat("sold")),
+                  g.money(double(g.stat("earned"))).c_str(),
+                  g.money(js::num(g.s, "coins", 0.0)).c_str(), int(g.stat("buys"))));
         return true;
     });
 }

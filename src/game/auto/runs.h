@@ -64,11 +64,16 @@ private:
     void voytest();
     void islandshot();
     void rodshot();
+    void autotest();
     void econ();
     void regiontest();
     // Buys every upgrade level it may (but `except`), finishing each build at once, until none
     // is left; returns the coins spent.
     int64_t buy_all(std::string_view except);
+    // Raises upgrade `id` to level `to` as purchases would, whatever its locks and price.
+    void raise(const std::string& id, int to);
+    // Puts the character at a ground point and lets the camera settle there.
+    void put(double x, double z);
     // Unlocks the next harbour and travels there (the scene reloads); false when none is left.
     bool travel_on();
 
