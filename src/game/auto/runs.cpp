@@ -31,7 +31,8 @@ namespace {
 bool scripted(const std::string& run) {
     return run == "--playtest" || run == "--missiontest" || run == "--ftue" ||
            run == "--voytest" || run == "--islandshot" || run == "--rodshot" ||
-           run == "--econ" || run == "--regiontest" || run == "--autotest";
+           run == "--econ" || run == "--regiontest" || run == "--autotest" ||
+           run == "--buildtest";
 }
 
 }  // namespace
@@ -105,6 +106,8 @@ void Runs::start() {
         rodshot();
     else if (run_ == "--autotest")
         autotest();
+    else if (run_ == "--buildtest")
+        buildtest();
     else if (run_ == "--econ")
         econ();
     else if (run_ == "--regiontest")
@@ -692,6 +695,87 @@ void Runs::autotest() {
                   int(g.stat("catches")), int(g.stat("processed")), int(g.stat("sold")),
                   g.money(double(g.stat("earned"))).c_str(),
                   g.money(js::num(g.s, "coins", 0.0)).c_str(), int(g.stat("buys"))));
+        return true;
+    });
+}
+
+// ---- builds -------------------------------------------------------------------------------------
+
+void Runs::buildtest() {
+    then(0.0, [this] {
+        Game& g = h_.game();
+        Json& stats = js::obj(g.s, "stats");
+        g.s["run_play"] = 0.0;
+        // The build time of one level as it would be at this point of the run.
+        auto time_of = [&g](const char* id, int level) {
+            Json& up = js::obj(g.s, "up");
+            const Json was = js::at(up, id);
+            up[id] = level - 1;
+            const double t = g.build_time(id);
+            up[id] = was.is_null() ? Json(0) : was;
+            return t <= 0.0 ? std::string("instant") : g.fmt_dur(t);
+        };
+        for (double hours : {0.0, 0.5, 1.0, 2.0, 4.0}) {
+            stats["play"] = hours * 3600.0;
+            print(fmt("BUILDTEST pace %.1fh cost x%.2f fisher2=%s procSpeed6=%s light5=%s belt3=%s",
+                      hours, g.pace_cost_mult(), time_of("fisher", 2).c_str(),
+                      time_of("procSpeed", 6).c_str(), time_of("light", 5).c_str(),
+                      time_of("belt", 3).c_str()));
+        }
+        return true;
+    });
+    // Timed builds from here on, the gates open, money and pearls at hand.
+    then(0.0, [this] {
+        Game& g = h_.game();
+        js::obj(g.s, "stats")["play"] = 4.0 * 3600.0;
+        js::obj(g.s, "stats")["sold"] = 1000;
+        js::obj(g.s, "stats")["collects"] = 5;
+        g.s["coins"] = int64_t(1'000'000'000);
+        g.s["pearls"] = 10'000;
+        raise("fisher", 1);
+        raise("light", 2);
+        // Two builders: two stations build, a third purchase waits for a builder.
+        const bool a = stations_ && stations_->_buy("fisher");
+        const bool b = stations_ && stations_->_buy("procSpeed");
+        const std::string third = g.upgrade_state("shelfCap");
+        const bool ok = a && b && g.builders_busy() == 2 && third == "nobuilder" &&
+                        g.upgrade_state("basket") == "busy";
+        check(ok);
+        print(fmt("BUILDTEST builders ok=%s shelfCap=%s", ok ? "true" : "false", third.c_str()));
+        shot(".", "buildtest_panel.png");
+        return true;
+    });
+    // Finished by time (the end brought into the past), by pearls, by a speed-up card.
+    auto report = [this](const char* how, int fisher, int proc) {
+        Game& g = h_.game();
+        const bool ok = g.lvl("fisher") == fisher && g.lvl("procSpeed") == proc;
+        check(ok);
+        print(fmt("BUILDTEST %s fisher=%d procSpeed=%d pearls=%d %s", how, g.lvl("fisher"),
+                  g.lvl("procSpeed"), int(js::i64(g.s, "pearls", 0)), ok ? "PASS" : "FAIL"));
+    };
+    then(0.5, [this, report] {
+        Game& g = h_.game();
+        Json& builds = js::obj(g.s, "builds");
+        const std::string st(Data::upgrade("fisher").station);
+        if (js::at(builds, st).is_object()) builds[st]["end"] = g.now() - 1.0;
+        if (stations_) stations_->_update_builds(1);
+        report("time", 2, 0);
+        return true;
+    });
+    then(0.5, [this, report] {
+        if (stations_) stations_->_finish_now("procSpeed");
+        report("pearls", 2, 1);
+        return true;
+    });
+    then(0.5, [this, report] {
+        Game& g = h_.game();
+        if (stations_) stations_->_buy("fisher");
+        // A card of the build's length or more.
+        const double left = g.build_left(Data::upgrade("fisher").station);
+        const int minutes = int(std::ceil(left / 60.0)) + 1;
+        js::obj(g.s, "speed")[std::to_string(minutes)] = 1;
+        if (stations_) stations_->_use_card("fisher", minutes);
+        report("card", 3, 1);
         return true;
     });
 }

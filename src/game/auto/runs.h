@@ -66,6 +66,7 @@ private:
     void rodshot();
     void autotest();
     void econ();
+    void buildtest();
     void regiontest();
     // Buys every upgrade level it may (but `except`), finishing each build at once, until none
     // is left; returns the coins spent.
