@@ -36,7 +36,19 @@ namespace qm::net {
 class Http;
 }
 
-class Updater {
+// What the start-up screen sees of the update client (a test gives it a stand-in).
+class UpdateStatus {
+public:
+    virtual ~UpdateStatus() = default;
+    virtual const std::string& state() const = 0;
+    virtual double progress() const = 0;
+    virtual const qm::Json& remote() const = 0;
+    virtual void check(Game* game) = 0;
+    virtual void restart() = 0;
+    virtual void open_apk() = 0;
+};
+
+class Updater final : public UpdateStatus {
 public:
     static constexpr std::string_view APK = "Quaymora.apk";
     static constexpr std::string_view STATES[] = {"off", "checking",    "failed", "none",
@@ -72,7 +84,7 @@ public:
     // Reads the app's version record, decides whether it is enabled and mounts a verified
     // package from an earlier download (before any scene reads a resource).
     explicit Updater(Config cfg);
-    ~Updater();
+    ~Updater() override;
     Updater(const Updater&) = delete;
     Updater& operator=(const Updater&) = delete;
 
@@ -80,9 +92,9 @@ public:
     static Updater* get();
 
     bool enabled() const { return enabled_; }
-    const std::string& state() const { return state_; }
-    double progress() const { return progress_; }
-    const qm::Json& remote() const { return remote_; }
+    const std::string& state() const override { return state_; }
+    double progress() const override { return progress_; }
+    const qm::Json& remote() const override { return remote_; }
     int64_t build() const { return build_; }
     int64_t apk_build() const { return apk_build_; }
     bool mounted() const { return mounted_; }
@@ -93,14 +105,14 @@ public:
 
     // Starts the version request and the events request, once per run; nothing when disabled.
     // The events answer goes into `game`'s record.
-    void check(Game* game);
+    void check(Game* game) override;
     // Once a frame: moves the requests on and handles what came back.
     void poll();
     // Asks for the app to start again with the same command line, then quits (Android: quits).
-    void restart();
+    void restart() override;
     bool restart_requested() const { return restart_; }
     // Opens the store's page for an app update (never a download from the update server).
-    void open_apk();
+    void open_apk() override;
 
     // Set by the app: how to quit, and how to hand an address to the system.
     std::function<void()> quit;
