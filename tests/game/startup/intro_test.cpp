@@ -285,8 +285,9 @@ TEST_F(IntroTest, IntroshotTakesTwoPicturesAndNeverPreparesTheHarbour) {
 TEST(IntroTips, EveryTipIsTranslated) {
     for (const char* lang : {"de", "es", "pt", "id", "ru", "ar"}) {
         std::string text;
-        ASSERT_TRUE(
-            qm::files::read(std::string(QM_TEST_RESOURCE_DIR) + "/i18n/" + lang + ".json", text));
+        std::string name = "i18n/";
+        name.append(lang).append(".json");
+        ASSERT_TRUE(qm::files::read(qm::files::join(QM_TEST_RESOURCE_DIR, name), text));
         const qm::Json t = qm::js::parse(text);
         for (const auto& [tr, en] : Intro::TIPS)
             EXPECT_TRUE(t.contains(std::string(en))) << lang << ": " << en;
