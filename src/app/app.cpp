@@ -1,20 +1,51 @@
 #include "app/app.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "game/auto/run_modes.h"
 #include "game/harbour/harbour_loop.h"
+#include "game/startup/updater.h"
 #include "game/state/game_state.h"
 #include "game/state/pace_table.h"
 
 namespace {
 
 volatile std::sig_atomic_t g_quit = 0;
-void on_signal(int) { g_quit = 1; }
+void on_signal(int) {
+    g_quit = 1;
+}
+
+// A desktop session has a display; a server or a plain console has none, and a window opened
+// there would only run invisibly. SDL_VIDEODRIVER set by the caller is taken as meant.
+bool display_available() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    for (const char* var : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+// Starts the app again with the same switches (after an update was installed).
+void restart_self(const std::vector<std::string>& args) {
+    std::vector<std::string> keep = args;
+    std::vector<char*> argv;
+    static char name[] = "quaymora";
+    argv.push_back(name);
+    for (std::string& a : keep) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv("/proc/self/exe", argv.data());
+    qm::err_line("quaymora: cannot start again; start the game once more to use the update");
+}
 
 }  // namespace
 
@@ -37,6 +68,16 @@ int run_app(const Options& opts) {
             return 2;
         }
     }
+    if (!opts.headless && !opts.has("--pacetable") && !display_available()) {
+        qm::err_line(
+            "quaymora: no display to open a window on; run with --headless (no window), or "
+            "with SDL_VIDEODRIVER=offscreen for pictures without a screen");
+        return 1;
+    }
+    // Before Game and any scene: a verified package is mounted before anything reads a
+    // resource, so translations and models already come from it.
+    Updater updater(Updater::build_config(opts.argv));
+
     GameEnv env;
     env.data_dir = qm::paths::user_dir();
     env.has_seed = opts.has_seed;
@@ -72,5 +113,7 @@ int run_app(const Options& opts) {
     ho.args = opts.game;
     ho.argv = opts.argv;
     ho.stop = &g_quit;
-    return run_harbour(game, ho);
+    const int rc = run_harbour(game, ho);
+    if (rc == 0 && updater.restart_requested()) restart_self(opts.argv);
+    return rc;
 }

@@ -1,15 +1,45 @@
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "engine/audio/mixer.h"
 
 namespace qm::audio {
 namespace {
 
+// Points stderr at /dev/null for its lifetime (a short probe on the game thread at start-up).
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 class SdlAudioDevice final : public AudioDevice {
 public:
     ~SdlAudioDevice() override { stop(); }
 
     bool start(Mixer& m) override {
+        // With no sound card the system's sound library writes its own error lines to stderr
+        // while SDL probes it; the game falls back to silence, so they say nothing useful.
+        QuietStderr quiet;
         stop();
         if (!(SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO)) {
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;

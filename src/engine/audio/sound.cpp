@@ -136,17 +136,25 @@ SoundRef load_ogg(const std::string& path) {
     return parse_ogg(bytes);
 }
 
+namespace {
+bool ends_with_ext(std::string_view name, std::string_view ext) {
+    if (name.size() < ext.size()) return false;
+    for (size_t i = 0; i < ext.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - ext.size() + i])) != ext[i])
+            return false;
+    return true;
+}
+}  // namespace
+
 SoundRef load_sound(const std::string& path) {
-    auto ends = [&](std::string_view ext) {
-        if (path.size() < ext.size()) return false;
-        for (size_t i = 0; i < ext.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(path[path.size() - ext.size() + i])) !=
-                ext[i])
-                return false;
-        return true;
-    };
-    if (ends(".wav")) return load_wav(path);
-    if (ends(".ogg")) return load_ogg(path);
+    if (ends_with_ext(path, ".wav")) return load_wav(path);
+    if (ends_with_ext(path, ".ogg")) return load_ogg(path);
+    return nullptr;
+}
+
+SoundRef parse_sound(std::string_view name, const std::string& bytes) {
+    if (ends_with_ext(name, ".wav")) return parse_wav(bytes);
+    if (ends_with_ext(name, ".ogg")) return parse_ogg(bytes);
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 // resamples whatever rate a sound has.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qm::audio {
@@ -26,6 +27,8 @@ SoundRef load_ogg(const std::string& path);
 SoundRef parse_ogg(const std::string& bytes);
 // By the file's extension: ".wav" or ".ogg"; null for anything else.
 SoundRef load_sound(const std::string& path);
+// The same for bytes already read, by the extension of the name they were read under.
+SoundRef parse_sound(std::string_view name, const std::string& bytes);
 // 16-bit PCM, for looking at generated sounds.
 bool write_wav(const std::string& path, const Sound& s);
 

@@ -217,6 +217,10 @@ MeshRef convert_mesh(const tinygltf::Model& m, const tinygltf::Mesh& gm,
 
 }  // namespace
 
+namespace {
+std::shared_ptr<ModelData> convert_model(tinygltf::Model& m);
+}  // namespace
+
 std::shared_ptr<ModelData> load_gltf(const std::string& file, std::string& error) {
     tinygltf::TinyGLTF loader;
     tinygltf::Model m;
@@ -229,6 +233,27 @@ std::shared_ptr<ModelData> load_gltf(const std::string& file, std::string& error
         error = err.empty() ? "cannot read the model" : err;
         return nullptr;
     }
+    return convert_model(m);
+}
+
+std::shared_ptr<ModelData> load_glb_bytes(const std::string& bytes, std::string& error) {
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model m;
+    std::string err, warn;
+    // No base directory: a packed model may not reach for files beside it.
+    bool ok = bytes.size() <= 0x7fffffffu &&
+              loader.LoadBinaryFromMemory(&m, &err, &warn,
+                                          reinterpret_cast<const unsigned char*>(bytes.data()),
+                                          unsigned(bytes.size()), "");
+    if (!ok) {
+        error = err.empty() ? "cannot read the model" : err;
+        return nullptr;
+    }
+    return convert_model(m);
+}
+
+namespace {
+std::shared_ptr<ModelData> convert_model(tinygltf::Model& m) {
     auto data = std::make_shared<ModelData>();
 
     std::vector<ImageRef> images;
@@ -328,6 +353,7 @@ std::shared_ptr<ModelData> load_gltf(const std::string& file, std::string& error
     }
     return data;
 }
+}  // namespace
 
 Node* instantiate(const ModelData& data, Scene& scene, Node* parent, std::string_view name) {
     // One root above the file's own roots, so a model is always a single node to place.

@@ -1,6 +1,7 @@
 #include "engine/mesh/model_registry.h"
 
 #include "engine/core/files.h"
+#include "engine/core/resources.h"
 #include "engine/mesh/gltf_model.h"
 #include "engine/scene/scene.h"
 
@@ -53,11 +54,17 @@ std::string ModelRegistry::file_for(std::string_view path) const {
 
 Node* ModelRegistry::instance(Scene& scene, std::string_view path, Node* parent) {
     std::string key(path);
-    if (std::string file = file_for(path); !file.empty()) {
+    // A mounted package's model replaces the file of the same path (packages carry only
+    // self-contained .glb files, so nothing else is read beside it).
+    const std::string* packed = nullptr;
+    if (const res::FileSet* set = res::mounted(); set && safe_relative(path))
+        packed = set->find("assets/models/" + key);
+    std::string file = packed ? std::string() : file_for(path);
+    if (packed || !file.empty()) {
         auto it = files_.find(key);
         if (it == files_.end()) {
             std::string err;
-            auto data = load_gltf(file, err);
+            auto data = packed ? load_glb_bytes(*packed, err) : load_gltf(file, err);
             if (!data) error_ = key + ": " + err;
             it = files_.emplace(key, std::move(data)).first;
         }

@@ -61,6 +61,8 @@ ModelRegistry& models();
 
 // Parses a glTF or GLB file into shared model data; nullptr and `error` on failure.
 std::shared_ptr<ModelData> load_gltf(const std::string& file, std::string& error);
+// The same for a binary GLB held in memory (a model from a mounted package).
+std::shared_ptr<ModelData> load_glb_bytes(const std::string& bytes, std::string& error);
 // Builds the nodes of parsed data under `parent`.
 Node* instantiate(const ModelData& data, Scene& scene, Node* parent, std::string_view name);
 

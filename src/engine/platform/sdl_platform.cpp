@@ -41,6 +41,17 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        // SDL falls back to a window nobody can see when there is no display; only a caller
+        // who asked for that driver (pictures, tests) gets it.
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if ((!asked || !*asked) && driver &&
+            (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+            error =
+                "no display to open a window on; run with --headless (no window), or with "
+                "SDL_VIDEODRIVER=offscreen for pictures without a screen";
+            return false;
+        }
         win_ = SDL_CreateWindow(cfg_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 cfg_.width, cfg_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
         if (!win_) {

@@ -70,5 +70,7 @@ std::unique_ptr<Renderer> make_gles3_renderer(std::string& error);
 
 // Writes an RGBA image as PNG; false (the file is not left half-written) on any failure.
 bool write_png(const std::string& path, const Image& image);
+// Decodes PNG bytes (at most 4096 × 4096) into RGBA; false on anything else.
+bool decode_png(const std::string& bytes, Image& out);
 
 }  // namespace qm

@@ -1,9 +1,11 @@
 #include "game/harbour/harbour_loop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "engine/audio/mixer.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/render/draw2d.h"
@@ -11,8 +13,10 @@
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
-#include "game/startup/sfx.h"
 #include "game/harbour/harbour_scene.h"
+#include "game/startup/intro.h"
+#include "game/startup/sfx.h"
+#include "game/startup/updater.h"
 #include "game/state/game_state.h"
 #include "game/view/style.h"
 
@@ -23,8 +27,10 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
     qm::PlatformConfig pc;
     pc.headless = o.headless;
     // Runs are always a plain portrait window.
-    pc.width = automated ? 450 : o.width;
-    pc.height = automated ? 975 : o.height;
+    bool introshot = false;
+    for (const auto& [k, v] : o.args) introshot = introshot || k == "--introshot";
+    pc.width = automated || introshot ? 450 : o.width;
+    pc.height = automated || introshot ? 975 : o.height;
     pc.step = o.dt;
     // A counted run steps by the fixed time, so the same switches replay the same harbour.
     // So does an automated run without a window: its seed alone decides every line it prints.
@@ -82,32 +88,72 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
         main = std::make_unique<HarbourScene>(game, scene, cfg);
     };
     scene.set_builder(build);
-    build(scene);
+
+    // The start-up screen comes first: it prepares the harbour behind the splash and hands over
+    // to it. Runs nobody watches (no window, a counted run, a run mode) go straight through.
+    // Until it is handed over the harbour neither runs nor saves.
+    bool live = false;
+    Intro::Config ic;
+    ic.args = o.args;
+    ic.view_w = platform->width();
+    ic.view_h = platform->height();
+    ic.go = o.headless || o.frames >= 0 || automated;
+    // The tip is the screen's own draw: Game's random source replays a seed and stays untouched.
+    ic.seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    ic.shots_dir = qm::files::join(game.data_dir(), "shots");
+    Updater* updater = Updater::get();
+    if (updater) {
+        updater->quit = [&quit] { quit = true; };
+        updater->open_url = [&platform](const std::string& url) { return platform->open_url(url); };
+    }
+    auto intro = std::make_unique<Intro>(game, updater, ic,
+                                         Intro::Host{[&] {
+                                                         build(scene);
+                                                         return main != nullptr;
+                                                     },
+                                                     [&] { live = true; }});
 
     qm::Input input;
-    qm::DrawList2D list;
+    qm::DrawList2D list, intro_list;
     qm::Image shot;
     bool have_shot = false;
     for (int64_t frame = 0; !quit && (o.frames < 0 || frame < o.frames); ++frame) {
         if (o.stop && *o.stop) break;
         double dt = platform->begin_frame(input);
-        for (const qm::InputEvent& e : input.events()) main->input(e);
+        for (const qm::InputEvent& e : input.events()) {
+            const bool taken = intro && intro->input(e);
+            if (!taken && live) main->input(e);
+        }
         if (input.quit_requested()) quit = true;
+        if (updater) updater->poll();
+        if (intro) intro->update(dt);
         // A run may play at a multiple of the game's speed.
-        dt *= main->speed;
-        main->update(dt);
+        if (live) dt *= main->speed;
+        if (live) main->update(dt);
         sfx.update(dt);
-        const double step = std::min(dt, main->dt_cap);
-        scene.update(step);
-        qm::RenderTarget::update_all(step);
-        Style::get().flush();
+        if (live) {
+            const double step = std::min(dt, main->dt_cap);
+            scene.update(step);
+            qm::RenderTarget::update_all(step);
+            Style::get().flush();
+        }
 
         qm::Renderer& r = platform->renderer();
         r.begin_frame(platform->width(), platform->height());
-        r.draw_scene(scene);
-        list.clear();
-        main->draw_hud(list);
-        r.draw_2d(list);
+        // Once prepared, the harbour is drawn a first time beneath the opaque splash, so its
+        // meshes and shaders reach the GPU before it is seen.
+        if (live || (intro && intro->warm_now())) {
+            Style::get().flush();
+            r.draw_scene(scene);
+            list.clear();
+            main->draw_hud(list);
+            r.draw_2d(list);
+        }
+        if (intro) {
+            intro_list.clear();
+            intro->draw(intro_list);
+            r.draw_2d(intro_list);
+        }
         r.end_frame();
         // The picture is read before it is shown: after the swap the back buffer is undefined.
         if (!o.screenshot.empty() && (o.frames < 0 || frame + 1 == o.frames))
@@ -120,9 +166,27 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
                 qm::err_line("quaymora: cannot write the picture " + path);
         }
         shots_due.clear();
+        if (intro) {
+            if (const std::string path = intro->take_shot(); !path.empty()) {
+                qm::Image pic;
+                qm::files::make_dirs(qm::files::join(game.data_dir(), "shots"));
+                if (r.read_frame(pic) && qm::write_png(path, pic))
+                    qm::log_line("SHOT " + path);
+                else
+                    qm::err_line("quaymora: cannot write the picture " + path);
+            }
+            if (intro->wants_quit()) quit = true;
+            if (intro->finished() && !live && !intro->wants_quit()) {
+                qm::err_line("quaymora: the harbour could not be prepared");
+                quit = true;
+                run_code = 1;
+            }
+            if (intro->finished()) intro.reset();
+        }
         platform->present();
     }
-    main->save();
+    intro.reset();
+    if (live) main->save();
 
     int rc = run_code;
     if (!o.screenshot.empty()) {

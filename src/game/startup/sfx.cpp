@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/files.h"
+#include "engine/core/resources.h"
 #include "engine/core/json.h"
 #include "engine/ui/button.h"
 #include "game/startup/sound_recipes.h"
@@ -120,9 +121,10 @@ Sfx::~Sfx() {
 }
 
 qm::audio::SoundRef Sfx::load(std::string_view relative) const {
-    const std::string path = qm::files::join(res_dir_, relative);
-    if (!qm::files::exists(path)) return nullptr;
-    return qm::audio::load_sound(path);
+    // Through the resource lookup: a mounted package's take replaces the app's file.
+    std::string bytes;
+    if (!qm::res::read(relative, bytes, res_dir_)) return nullptr;
+    return qm::audio::parse_sound(relative, bytes);
 }
 
 int Sfx::files_loaded(std::string_view name) const {

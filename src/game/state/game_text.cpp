@@ -6,6 +6,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/platform.h"
+#include "engine/core/resources.h"
 #include "engine/core/text_subst.h"
 #include "game/state/game_state.h"
 #include "game/state/strings.h"
@@ -89,7 +90,8 @@ void Game::load_translations(const std::string& lang) const {
     for (std::string_view l : LANGS) known = known || l == lang;
     if (!known || lang == "en" || lang == "tr") return;
     std::string text;
-    if (!qm::files::read(qm::files::join(res_dir_, "i18n/" + lang + ".json"), text)) return;
+    // Through the resource lookup, so a mounted package's translation wins over the app's own.
+    if (!qm::res::read("i18n/" + lang + ".json", text, res_dir_)) return;
     Json table = js::parse(text);
     if (!table.is_object()) return;
     for (auto it = table.begin(); it != table.end(); ++it)
