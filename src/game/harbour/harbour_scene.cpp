@@ -6,6 +6,7 @@
 
 #include "engine/core/files.h"
 #include "engine/scene/scene.h"
+#include "game/auto/journey.h"
 #include "game/auto/play_bot.h"
 #include "game/auto/runs.h"
 #include "game/harbour/belts.h"
@@ -96,6 +97,7 @@ const std::vector<HarbourScene::Row>& HarbourScene::table() {
     static const std::vector<Row> rows = {
         //  name        controller           tap  touch
         {"runs", Runs::make, 0, 0},
+        {"journey", Journey::make, 0, 0},
         {"bot", PlayBot::make, 0, 0},
         {"walk", nullptr, 0, 0},
         {"fishing", make<HandFishing>, 0, 1},

@@ -1,0 +1,384 @@
+// The long play-through: its record, the timer compression, the model jump and the decisions.
+#include "game/auto/journey.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "game/auto/play_bot.h"
+#include "game/auto/run_modes.h"
+#include "game/harbour/stations.h"
+#include "game/host/harbour.h"
+#include "game/hud/hud.h"
+#include "game/meta/meta.h"
+#include "game/state/data.h"
+#include "game/state/data_meta.h"
+#include "game/state/data_regions.h"
+#include "game/state/game_state.h"
+#include "game/view/actor.h"
+
+namespace js = qm::js;
+using qm::Json;
+
+namespace {
+
+double real_now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A stored deadline moved `sec` earlier, when it is one.
+void earlier(Json& obj, const char* key, double sec) {
+    if (!obj.is_object()) return;
+    const Json& v = js::at(obj, key);
+    if (!js::is_num(v)) return;
+    const double t = v.get<double>();
+    if (std::isfinite(t) && t > 0) obj[key] = t - sec;
+}
+
+}  // namespace
+
+std::unique_ptr<Controller> Journey::make(Harbour& h) {
+    if (runs::active(h.args(), h.game()) != "--journey") return nullptr;
+    return std::make_unique<Journey>(h);
+}
+
+Journey::Journey(Harbour& h) : h_(h) {}
+
+Journey::~Journey() = default;
+
+Json& Journey::rec() {
+    dirty_ = true;
+    return r_;
+}
+
+void Journey::keep() {
+    if (!dirty_) return;
+    dirty_ = false;
+    h_.game().set_mark("journey", r_);
+}
+
+bool Journey::jumping() const {
+    return js::boolean(r_, "jumping", false);
+}
+
+double Journey::hours() const {
+    return js::num(js::at(h_.game().s, "stats"), "play", 0.0) / 3600.0;
+}
+
+std::string Journey::fmt(const char* f, ...) const {
+    char buf[2048];
+    va_list ap;
+    va_start(ap, f);
+    std::vsnprintf(buf, sizeof buf, f, ap);
+    va_end(ap);
+    return buf;
+}
+
+void Journey::print(const std::string& line) const {
+    if (out)
+        out(line);
+    else
+        qm::log_line(line);
+}
+
+void Journey::log(const std::string& text) {
+    const std::string line = fmt("%5.2fh ", hours()) + text;
+    js::arr(rec(), "events").push_back(line);
+    print("JOURNEY " + line);
+}
+
+void Journey::shot(const std::string& tag) {
+    if (!h_.hud().panel_open.empty()) return;
+    Json& r = rec();
+    const int n = js::num_int(r, "shots", 0) + 1;
+    const std::string dir = qm::files::join(h_.game().data_dir(), "journey");
+    const std::string file =
+        fmt("%03d_%s_%s.png", n, js::str(h_.game().s, "cur", "r1").c_str(), tag.c_str());
+    if (h_.shot(qm::files::join(dir, file))) r["shots"] = n;
+}
+
+// ---- entering the scene -----------------------------------------------------------------------
+
+void Journey::start() {
+    Game& g = h_.game();
+    bot_ = h_.find<PlayBot>();
+    meta_ = h_.find<Meta>();
+    stations_ = h_.find<Stations>();
+    qm::files::make_dirs(qm::files::join(g.data_dir(), "journey"));
+    // The record of the run so far, or a new one on the first scene.
+    r_ = g.mark("journey");
+    if (!r_.is_object())
+        r_ = Json{{"events", Json::array()}, {"rebirth_at", -1.0}, {"r4_at", -1.0}, {"shots", 0},
+                  {"maxed", Json::object()},   {"stat", Json::object()},  {"jumping", false},
+                  {"day", 0}};
+    dirty_ = true;
+    keep();
+    // Six times the game's speed in frames of at most a tenth of a second.
+    h_.set_speed(STEP_START * 60.0);
+    light_seen_ = g.light_level();
+    feats_seen_ = js::at(g.s, "feat").size();
+    buys_seen_ = g.stat("buys");
+    last_buy_play_ = js::num(js::at(g.s, "stats"), "play", 0.0);
+    log(fmt("scene %s (light %d, coins %s)", js::str(g.s, "cur", "r1").c_str(), light_seen_,
+            g.money(js::num(g.s, "coins", 0.0)).c_str()));
+}
+
+// ---- every frame ------------------------------------------------------------------------------
+
+void Journey::step(double dt) {
+    Game& g = h_.game();
+    double frame = dt;
+    // 1. The model jump: a modelled minute per frame, and the timers count it too.
+    if (jumping()) {
+        jump(JUMP);
+        frame += JUMP;
+    }
+    // 2. Real-time deadlines move by the game time this frame took beyond the real time.
+    const double now = real_now();
+    const double real = real_last_ < 0 ? 0.0 : now - real_last_;
+    real_last_ = now;
+    compress(std::max(0.0, frame - real));
+    // The reveal's opening is a timer too: while the model jumps, chests arrive faster than its
+    // shake would let the bot open them, so the shake is compressed with the rest.
+    if (jumping() && h_.hud().rewards_open() && h_.hud().reveal().busy) h_.hud().update(1.0);
+    // Frames per real second, for the status line.
+    ++frames_;
+    fps_t_ += real;
+    if (fps_t_ >= 1.0) {
+        fps_ = frames_;
+        frames_ = 0;
+        fps_t_ = 0;
+    }
+    // 3. Heading for a purchase: the character stands on the station at once.
+    if (bot_ && bot_->target && bot_->why.rfind("buy ", 0) == 0)
+        if (Actor* p = h_.player()) p->set_position({float(bot_->target->x), 0.0f, float(bot_->target->z)});
+    // 4. A picture every 20 minutes of accelerated time.
+    shot_t_ -= frame;
+    if (shot_t_ <= 0) {
+        shot_t_ = SHOT_EVERY;
+        shot("t");
+    }
+    // The purchases seen, for the stall report.
+    if (g.stat("buys") != buys_seen_) {
+        buys_seen_ = g.stat("buys");
+        last_buy_play_ = js::num(js::at(g.s, "stats"), "play", 0.0);
+        next_stall_ = STALL_EVERY;
+    }
+    // 5. The decisions every 2 s of game time; the status line every 300 s.
+    decide_t_ -= frame;
+    status_t_ -= frame;
+    if (decide_t_ <= 0) {
+        decide_t_ = DECIDE_EVERY;
+        decide();
+    }
+    keep();
+}
+
+void Journey::jump(double sec) {
+    Game& g = h_.game();
+    Json& stats = js::obj(g.s, "stats");
+    stats["play"] = js::num(stats, "play", 0.0) + sec;
+    const double rate = g.chain_rate();
+    double packs_f = std::isfinite(rate) && rate > 0 ? rate * sec : 0.0;
+    int64_t packs = int64_t(std::floor(packs_f));
+    if (g.rng.randf() < packs_f - double(packs)) ++packs;
+    const double per_sec = rate * g.avg_pack_value() + g.town_rate() + g.other_regions_rate();
+    const double coins_f = std::isfinite(per_sec) && per_sec > 0 ? std::floor(per_sec * sec) : 0.0;
+    g.earn(qm::to_i64(coins_f), "sales");
+    for (const char* k : {"sold", "catches", "processed"}) g.add_stat(k, packs);
+}
+
+void Journey::compress(double sec) {
+    if (!(sec > 0)) return;
+    Game& g = h_.game();
+    Json& s = g.s;
+    if (Json& b = js::obj(s, "builds"); b.is_object())
+        for (auto it = b.begin(); it != b.end(); ++it) earlier(*it, "end", sec);
+    for (Json& c : js::arr(s, "chests")) earlier(c, "at", sec);
+    earlier(js::obj(s, "rjob"), "at", sec);
+    earlier(s, "free_t", sec);
+    earlier(s, "chest_t", sec);
+    earlier(s, "boost_until", sec);
+    if (Json& boat = js::obj(s, "boat"); boat.is_object()) earlier(js::obj(boat, "trip"), "back", sec);
+    if (Json& orders = js::obj(s, "orders"); orders.is_object()) {
+        earlier(orders, "next", sec);
+        for (Json& o : js::arr(orders, "list")) earlier(o, "end", sec);
+    }
+}
+
+// ---- the decisions ----------------------------------------------------------------------------
+
+void Journey::decide() {
+    d_start_jumping();
+    d_new_day();
+    d_watch();
+    d_research();
+    d_captains();
+    if (d_travel()) return;
+    d_status();
+    d_finish();
+}
+
+void Journey::d_start_jumping() {
+    Game& g = h_.game();
+    if (jumping() || hours() < 1.0 || !g.is_automated()) return;
+    rec()["jumping"] = true;
+    const double model = (g.chain_rate() * g.avg_pack_value() + g.town_rate()) * 60.0;
+    log(fmt("jumping from here: live income %s/min, model %s/min",
+            g.money(g.recent_income_per_min()).c_str(), g.money(model).c_str()));
+}
+
+void Journey::d_new_day() {
+    Game& g = h_.game();
+    Json& r = rec();
+    const int day = int(hours() / 24.0);
+    if (day <= js::num_int(r, "day", 0)) return;
+    r["day"] = day;
+    Json& ms = js::obj(g.s, "missions");
+    ms["day"] = "";
+    ms["bonus"] = false;
+    g.s["daily_t"] = 0.0;
+    js::obj(g.s, "streak")["day"] = "";
+    g.refresh_missions();
+    h_.hud().close_panel();
+    log(fmt("day %d", day));
+}
+
+double Journey::maxed_share(std::string* left) const {
+    const Game& g = h_.game();
+    int n = 0, maxed = 0;
+    for (const Data::Upgrade& u : Data::upgrades()) {
+        const std::string st = g.upgrade_state(u.id);
+        // Upgrades of a town plot not built belong to the town, not to the harbour's growth.
+        if (st == "locked" && !g.upgrade_lock(u.id).empty() && Data::station(u.station).plot)
+            continue;
+        ++n;
+        if (st == "max") {
+            ++maxed;
+        } else if (left) {
+            if (!left->empty()) *left += ", ";
+            *left += fmt("%s %d (%s)", std::string(u.id).c_str(), g.lvl(u.id), st.c_str());
+        }
+    }
+    return n > 0 ? double(maxed) / n : 1.0;
+}
+
+void Journey::d_watch() {
+    Game& g = h_.game();
+    Json& r = rec();
+    const std::string rid = js::str(g.s, "cur", "r1");
+    Json& maxed = js::obj(r, "maxed");
+    if (!maxed.contains(rid) && g.builders_busy() == 0 && maxed_share() >= 1.0) {
+        maxed[rid] = hours();
+        log(fmt("HARBOUR COMPLETE %s (every upgrade maxed)", rid.c_str()));
+    }
+    if (g.light_level() != light_seen_) {
+        light_seen_ = g.light_level();
+        log(fmt("lighthouse %d in %s", light_seen_, rid.c_str()));
+    }
+    const Json& feat = js::at(g.s, "feat");
+    if (feat.size() != feats_seen_) {
+        feats_seen_ = feat.size();
+        std::string list;
+        for (const Json& f : feat)
+            if (f.is_string()) list += (list.empty() ? "" : ",") + f.get<std::string>();
+        log("features now " + list);
+    }
+}
+
+void Journey::d_research() {
+    Game& g = h_.game();
+    if (!g.has_feat("lab") || g.research_left() > 0) return;
+    if (!js::str(js::at(g.s, "rjob"), "id", "").empty()) g.tick_research();
+    if (!js::str(js::at(g.s, "rjob"), "id", "").empty()) return;
+    const Data::Research* pick = nullptr;
+    for (const Data::Research& r : Data::RESEARCH())
+        if (g.rlvl(r.id) < r.max && (!pick || g.rlvl(r.id) < g.rlvl(pick->id))) pick = &r;
+    if (pick && js::i64(g.s, "pearls", 0) >= g.research_cost(pick->id) + 5) g.start_research(pick->id);
+}
+
+void Journey::d_captains() {
+    Game& g = h_.game();
+    for (const Data::Captain& c : Data::CAPTAINS())
+        while (!g.capt_max(c.id) && g.capt_cards(c.id) >= g.capt_need(c.id) && g.capt_up(c.id))
+            log(fmt("captain %s → %d", std::string(c.id).c_str(), g.capt_lv(c.id)));
+}
+
+bool Journey::d_travel() {
+    Game& g = h_.game();
+    const Data::Region& next = g.next_region();
+    if (!next.valid() || !g.has_feat("map") || !meta_) return false;
+    const int index = Data::region_index(next.id);
+    if (!g.region_ready(index).empty() || js::i64(g.s, "coins", 0) < next.price) return false;
+    shot("leave");
+    std::string left;
+    const double share = maxed_share(&left);
+    log(fmt("leaving %s at %.0f%% maxed; left: %s", js::str(g.s, "cur", "r1").c_str(),
+            share * 100.0, left.empty() ? "-" : left.c_str()));
+    if (!g.buy_region(next.id)) return false;
+    log(fmt("UNLOCK %s for %s", std::string(next.id).c_str(), g.money(double(next.price)).c_str()));
+    if (next.id == LAST) rec()["r4_at"] = js::num(js::at(g.s, "stats"), "play", 0.0);
+    // The record goes with the run into the next scene before this one saves and reloads.
+    keep();
+    return meta_->_travel(std::string(next.id));
+}
+
+void Journey::d_status() {
+    Game& g = h_.game();
+    const double play = js::num(js::at(g.s, "stats"), "play", 0.0);
+    if (play - last_buy_play_ >= next_stall_) {
+        next_stall_ += STALL_EVERY;
+        std::string left;
+        maxed_share(&left);
+        print("JOURNEY LEFT " + left);
+        const Data::Region& next = g.next_region();
+        log(fmt("STALL %.0f min without a purchase in %s: coins %s, income %s/min, next harbour %s",
+                (play - last_buy_play_) / 60.0, js::str(g.s, "cur", "r1").c_str(),
+                g.money(js::num(g.s, "coins", 0.0)).c_str(), g.money(g.income_per_min()).c_str(),
+                next.valid() ? std::string(next.id).c_str() : "-"));
+    }
+    if (status_t_ > 0) return;
+    status_t_ = STATUS_EVERY;
+    print(fmt("JOURNEY %5.2fh %s fps=%d light=%d coins=%s ipm=%s buys=%d pearls=%d stars=%d aq=%d "
+              "builds=%d done=%.0f%% bn=%s goal=%s",
+              hours(), js::str(g.s, "cur", "r1").c_str(), fps_, g.light_level(),
+              g.money(js::num(g.s, "coins", 0.0)).c_str(), g.money(g.income_per_min()).c_str(),
+              int(g.stat("buys")), int(js::i64(g.s, "pearls", 0)), int(js::i64(g.s, "stars", 0)),
+              int(js::at(js::at(g.s, "aq"), "fish").size()), g.builders_busy(), maxed_share() * 100.0,
+              "-", "-"));
+}
+
+bool Journey::d_finish() {
+    Game& g = h_.game();
+    Json& r = rec();
+    const double play = js::num(js::at(g.s, "stats"), "play", 0.0);
+    const double reborn = js::num(r, "rebirth_at", -1.0);
+    const bool after = reborn >= 0 && play - reborn >= AFTER_REBIRTH;
+    if (!after && hours() < MAX_HOURS) return false;
+    log(std::string("END ") + (after ? "after New Voyage" : "time limit"));
+    dirty_ = false;
+    print("JOURNEY SUMMARY");
+    for (const Json& e : js::at(r, "events"))
+        if (e.is_string()) print("  " + e.get<std::string>());
+    std::string jobs;
+    const Json& stat = js::at(r, "stat");
+    if (stat.is_object())
+        for (auto it = stat.begin(); it != stat.end(); ++it)
+            jobs += fmt(" %s=%d", it.key().c_str(), js::num_int(*it, 0));
+    print(fmt("JOURNEY JOBS%s trips=%d pearls=%d", jobs.c_str(),
+              js::num_int(js::at(g.s, "boat"), "trips", 0), int(js::i64(g.s, "pearls", 0))));
+    print(fmt("JOURNEY STATS catches=%d processed=%d sold=%d earned=%s stars=%d rebirths=%d",
+              int(g.stat("catches")), int(g.stat("processed")), int(g.stat("sold")),
+              g.money(double(g.stat("earned"))).c_str(), int(js::i64(g.s, "stars", 0)),
+              int(js::i64(g.s, "rebirths", 0))));
+    h_.set_speed(1.0);
+    g.clear_mark("journey");
+    h_.save();
+    h_.quit(0);
+    return true;
+}
