@@ -36,12 +36,7 @@ bool Bottleneck::visible() const {
 }
 
 void Bottleneck::step(double dt) {
-    if (!(dt > 0.0) || !std::isfinite(dt)) dt = 0.0;
-    check_t_ -= dt;
-    if (check_t_ <= 0.0) {
-        check_t_ = CHECK_EVERY;
-        check();
-    }
+    if (check_.step(dt, CHECK_EVERY)) check();
     if (qm::Node* n = h.scene().get(node_); n && n->visible)
         n->set_scale(float(1.0 + 0.08 * std::sin(6.0 * h.clock())));
 }

@@ -9,6 +9,7 @@
 
 #include "engine/scene/node.h"
 #include "game/host/harbour.h"
+#include "game/meta/period.h"
 #include "game/view/label3d.h"
 
 class Game;
@@ -53,5 +54,5 @@ private:
     qm::NodeHandle node_;
     Label3D sign_;
     qm::vec3 pos_{0.0f};
-    double check_t_ = CHECK_EVERY;
+    Period check_{CHECK_EVERY};
 };

@@ -35,11 +35,7 @@ void Hints::step(double dt) {
         h.camera_steered())
         return;
     cooldown -= dt;
-    check_t_ -= dt;
-    if (check_t_ > 0.0) return;
-    check_t_ += CHECK_EVERY;
-    if (check_t_ <= 0.0) check_t_ = CHECK_EVERY;
-    _check();
+    if (check_.step(dt, CHECK_EVERY)) _check();
 }
 
 void Hints::_check() {
@@ -50,7 +46,7 @@ void Hints::_check() {
             continue;
         }
         held[i] += CHECK_EVERY;
-        if (cooldown > 0.0 || held[i] < HOLD - 1e-9) continue;
+        if (cooldown > 1e-9 || held[i] < HOLD - 1e-9) continue;
         js::add_int(js::obj(g.s, "hints"), id, 1);
         held[i] = 0.0;
         cooldown = COOLDOWN;

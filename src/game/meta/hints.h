@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "game/host/harbour.h"
+#include "game/meta/period.h"
 
 class Game;
 class Hud;
@@ -58,5 +59,5 @@ private:
     Hud& hud;
     const HandFishing* fishing_ = nullptr;
     const Stations* stations_ = nullptr;
-    double check_t_ = CHECK_EVERY;
+    Period check_{CHECK_EVERY};
 };

@@ -43,11 +43,7 @@ void Jobs::open(std::string_view screen) {
 // ---- frame -------------------------------------------------------------------------------------
 
 void Jobs::step(double dt) {
-    if (!(dt > 0.0) || !std::isfinite(dt)) dt = 0.0;
-    tick_t_ -= dt;
-    if (tick_t_ > 0.0) return;
-    tick_t_ = PERIOD;
-    _tick();
+    if (tick_.step(dt, PERIOD)) _tick();
 }
 
 void Jobs::_tick() {

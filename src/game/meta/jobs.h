@@ -14,6 +14,7 @@
 
 #include "engine/core/json.h"
 #include "game/host/harbour.h"
+#include "game/meta/period.h"
 #include "game/state/data_jobs.h"
 
 class Game;
@@ -66,6 +67,6 @@ private:
     Game& g;
     Hud& hud;
     Meta* meta_ = nullptr;
-    double tick_t_ = 0.0;  // due at once: the board is current within the first second
+    Period tick_{0.0};  // due at once: the board is current within the first second
     int sold_conn_ = -1;
 };

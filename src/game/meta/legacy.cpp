@@ -32,11 +32,7 @@ void Legacy::open(std::string_view screen) {
 // ---- notices -----------------------------------------------------------------------------------
 
 void Legacy::step(double dt) {
-    if (!(dt > 0.0) || !std::isfinite(dt)) dt = 0.0;
-    check_t_ -= dt;
-    if (check_t_ > 0.0) return;
-    check_t_ = CHECK_EVERY;
-    check();
+    if (check_.step(dt, CHECK_EVERY)) check();
 }
 
 void Legacy::check() {

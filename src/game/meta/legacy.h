@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/host/harbour.h"
+#include "game/meta/period.h"
 
 class Game;
 class Hud;
@@ -51,5 +52,5 @@ private:
     Harbour& h;
     Game& g;
     Hud& hud;
-    double check_t_ = FIRST_CHECK;
+    Period check_{FIRST_CHECK};
 };
