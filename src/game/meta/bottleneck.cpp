@@ -10,8 +10,6 @@
 #include "game/state/data.h"
 #include "game/state/game_state.h"
 
-namespace js = qm::js;
-
 Bottleneck::Bottleneck(Harbour& harbour) : h(harbour), g(harbour.game()), hud(harbour.hud()) {
     qm::Node* n = h.scene().create("Bottleneck");
     node_ = n->handle();
@@ -70,8 +68,8 @@ void Bottleneck::_mark(const std::string& id) {
     // The first two times a station is marked, and only when the player can read it.
     if (!hud.panel_open.empty()) return;
     const std::string key = "bn_" + id;
-    if (js::num_int(js::at(g.s, "hints"), key, 0) >= MAX_TIPS) return;
-    js::add_int(js::obj(g.s, "hints"), key, 1);
+    if (g.hint_shown(key) >= MAX_TIPS) return;
+    g.count_hint(key);
     hud.show_hint(qm::subst(g.L("⚠ %s işi yetiştiremiyor! Oradaki yükseltmeler bütün zinciri "
                                 "hızlandırır.",
                                 "⚠ %s can't keep up! Upgrades there speed up the whole chain."),

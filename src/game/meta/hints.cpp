@@ -24,7 +24,7 @@ void Hints::start() {
 }
 
 int Hints::shown(std::string_view id) const {
-    return std::max(0, js::num_int(js::at(g.s, "hints"), id, 0));
+    return g.hint_shown(id);
 }
 
 void Hints::step(double dt) {
@@ -47,7 +47,7 @@ void Hints::_check() {
         }
         held[i] += CHECK_EVERY;
         if (cooldown > 1e-9 || held[i] < HOLD - 1e-9) continue;
-        js::add_int(js::obj(g.s, "hints"), id, 1);
+        g.count_hint(id);
         held[i] = 0.0;
         cooldown = COOLDOWN;
         hud.show_hint(text(id));

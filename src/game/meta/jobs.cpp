@@ -78,9 +78,8 @@ void Jobs::fill_orders() {
                            "Orders from town: they fill as you sell packs of that fish.");
     head += "\n";
     if (shown < g.order_slots()) {
-        const double next = js::num(js::at(g.s, "orders"), "next", now);
         head += qm::subst(g.L("Yeni sipariş: %s", "Next order: %s"),
-                          {g.fmt_dur(std::max(0.0, next - now))});
+                          {g.fmt_dur(std::max(0.0, g.order_next() - now))});
     } else {
         head += g.L("Pano dolu", "Board full");
     }
@@ -192,7 +191,7 @@ void Jobs::bring_back() {
         return;
     }
     if (!_spend(g.bring_back_cost())) return;
-    js::obj(js::obj(g.s, "boat"), "trip")["end"] = g.now();
+    g.boat_back_now();
     collect_boat();
 }
 

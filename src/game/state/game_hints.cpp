@@ -1,10 +1,25 @@
 // The bottleneck rule: which station holds the automatic chain back, read from the current
 // harbour's stores and the customers waiting. The sign that shows it is the Bottleneck
 // controller's.
+#include <algorithm>
+
 #include "game/state/data.h"
 #include "game/state/game_state.h"
 
 namespace js = qm::js;
+
+namespace hint_rules {
+// The record key of the tips' and the bottleneck's counts.
+constexpr const char* HINTS = "hints";
+}  // namespace hint_rules
+
+int Game::hint_shown(std::string_view id) const {
+    return std::max(0, js::num_int(js::at(s, hint_rules::HINTS), id, 0));
+}
+
+void Game::count_hint(std::string_view id) {
+    js::add_int(js::obj(s, hint_rules::HINTS), id, 1);
+}
 
 std::string Game::bottleneck_at(int queue) const {
     // Until fishers and the machine work by themselves every station waits on the player.

@@ -16,6 +16,12 @@ namespace js = qm::js;
 
 namespace jobs_rules {
 
+// The record keys the jobs own.
+constexpr const char* ORDERS = "orders";
+constexpr const char* BOAT = "boat";
+constexpr const char* LOGIN = "login";
+constexpr const char* SPEED = "speed";
+
 // Whole coins worth `minutes` of income, never below `floor`.
 int64_t coins_for(double per_min, double minutes, int64_t floor) {
     const double v = std::floor(per_min * minutes);
@@ -47,7 +53,7 @@ std::string date_or_empty(const std::string& d) {
 
 int64_t Game::card_n(int64_t mins) const {
     if (!Data::is_card(mins)) return 0;
-    return std::max<int64_t>(0, js::i64(js::at(s, "speed"), std::to_string(mins), 0));
+    return std::max<int64_t>(0, js::i64(js::at(s, jobs_rules::SPEED), std::to_string(mins), 0));
 }
 
 std::string Game::card_short(int64_t mins) const {
@@ -71,7 +77,7 @@ bool Game::use_card(std::string_view station, int64_t mins) {
     Json& builds = js::obj(s, "builds");
     const std::string key(station);
     if (!js::at(builds, key).is_object() || build_left(station) <= 0.0) return false;
-    Json& speed = js::obj(s, "speed");
+    Json& speed = js::obj(s, jobs_rules::SPEED);
     const std::string size = std::to_string(mins);
     speed[size] = card_n(mins) - 1;
     Json& b = builds[key];
@@ -116,7 +122,11 @@ int Game::order_slots() const {
 }
 
 const Json& Game::orders() const {
-    return js::at(js::at(s, "orders"), "list");
+    return js::at(js::at(s, jobs_rules::ORDERS), "list");
+}
+
+double Game::order_next() const {
+    return js::num(js::at(s, jobs_rules::ORDERS), "next", now());
 }
 
 void Game::on_sold(std::string_view item) {
@@ -125,8 +135,8 @@ void Game::on_sold(std::string_view item) {
     const size_t bar2 = item.find('|', bar + 1);
     const std::string fish(item.substr(
         bar + 1, bar2 == std::string_view::npos ? std::string_view::npos : bar2 - bar - 1));
-    if (!s.contains("orders") || !s["orders"].is_object()) return;
-    Json& list = s["orders"]["list"];
+    if (!s.contains(jobs_rules::ORDERS) || !s[jobs_rules::ORDERS].is_object()) return;
+    Json& list = s[jobs_rules::ORDERS]["list"];
     if (!list.is_array()) return;
     const double t = now();
     const std::string cur = js::str(s, "cur", "r1");
@@ -182,7 +192,7 @@ Json Game::new_order(const Json& list) {
 
 void Game::refresh_orders() {
     if (!has_feat("missions")) return;
-    Json& board = js::obj(s, "orders");
+    Json& board = js::obj(s, jobs_rules::ORDERS);
     Json& list = js::arr(board, "list");
     const double t = now();
     const std::string cur = js::str(s, "cur", "r1");
@@ -214,7 +224,7 @@ void Game::refresh_orders() {
 }
 
 Json Game::claim_order(const Json& order) {
-    Json& list = js::arr(js::obj(s, "orders"), "list");
+    Json& list = js::arr(js::obj(s, jobs_rules::ORDERS), "list");
     const std::string cur = js::str(s, "cur", "r1");
     for (size_t i = 0; i < list.size(); ++i) {
         const Json& o = list[i];
@@ -256,7 +266,7 @@ Json Game::trip_rewards(int64_t i) {
 }
 
 int Game::boat_trip() const {
-    const Json& trip = js::at(js::at(s, "boat"), "trip");
+    const Json& trip = js::at(js::at(s, jobs_rules::BOAT), "trip");
     if (!trip.is_object() || !js::is_num(js::at(trip, "i")) || !js::is_num(js::at(trip, "end")))
         return -1;
     const int64_t i = js::i64(trip, "i", -1);
@@ -266,7 +276,7 @@ int Game::boat_trip() const {
 double Game::boat_left() const {
     const int i = boat_trip();
     if (i < 0) return 0.0;
-    const double end = js::num(js::at(js::at(s, "boat"), "trip"), "end", 0.0);
+    const double end = js::num(js::at(js::at(s, jobs_rules::BOAT), "trip"), "end", 0.0);
     double left = end - now();
     if (!std::isfinite(left)) return 0.0;
     // No trip is longer than its table hours: a return further away comes from a clock set back
@@ -285,15 +295,20 @@ int64_t Game::bring_back_cost() const {
 
 bool Game::send_boat(int64_t i) {
     if (!Data::trip(i).valid() || boat_trip() >= 0) return false;
-    js::obj(s, "boat")["trip"] = Json{{"i", i}, {"end", now() + trip_hours(i) * 3600.0}};
+    js::obj(s, jobs_rules::BOAT)["trip"] = Json{{"i", i}, {"end", now() + trip_hours(i) * 3600.0}};
     return true;
+}
+
+void Game::boat_back_now() {
+    if (boat_trip() < 0) return;
+    js::obj(js::obj(s, jobs_rules::BOAT), "trip")["end"] = now();
 }
 
 Json Game::collect_boat() {
     if (!boat_home()) return Json::object();
     const int i = boat_trip();
     Json rewards = trip_rewards(i);
-    Json& boat = js::obj(s, "boat");
+    Json& boat = js::obj(s, jobs_rules::BOAT);
     boat["trip"] = Json::object();
     js::add_int(boat, "trips", 1);
     grant(rewards);
@@ -305,12 +320,13 @@ Json Game::collect_boat() {
 bool Game::login_ready() const {
     // Only a date later than the last claim pays: setting the device's date back and forth again
     // finds the same or an earlier date and gives nothing.
-    const std::string last = jobs_rules::date_or_empty(js::str(js::at(s, "login"), "last", ""));
+    const std::string last =
+        jobs_rules::date_or_empty(js::str(js::at(s, jobs_rules::LOGIN), "last", ""));
     return last.empty() || qm::date::days_between(last, today()) > 0;
 }
 
 int Game::login_day() const {
-    const int64_t d = js::i64(js::at(s, "login"), "day", 0);
+    const int64_t d = js::i64(js::at(s, jobs_rules::LOGIN), "day", 0);
     return d >= 0 && d < static_cast<int64_t>(Data::LOGIN.size()) ? static_cast<int>(d) : 0;
 }
 
@@ -335,7 +351,7 @@ Json Game::claim_login() {
     if (!login_ready()) return Json::object();
     const int day = login_day();
     Json rewards = login_rewards(day);
-    Json& login = js::obj(s, "login");
+    Json& login = js::obj(s, jobs_rules::LOGIN);
     login["last"] = today();
     login["day"] = (day + 1) % static_cast<int>(Data::LOGIN.size());
     const std::string chest(Data::LOGIN[static_cast<size_t>(day)].chest);

@@ -15,6 +15,14 @@ const std::array<std::string_view, 6> Game::RUN_KEYS = {"coins",    "cur",      
 
 namespace legacy_rules {
 
+// The record keys the legacy layer owns.
+constexpr const char* TREE = "tree";
+constexpr const char* ACH = "ach";
+constexpr const char* STARS = "stars";
+constexpr const char* REBIRTHS = "rebirths";
+constexpr const char* RUN_BASE = "run_base";
+constexpr const char* RUN_PLAY = "run_play";
+
 // The largest k with k³ ≤ x, for x ≥ 0. A floating cube root lands just under a whole number
 // for exact cubes (cbrt or pow of 64 may give 3.9999…), so the estimate is corrected both ways.
 int64_t icbrt(int64_t x) {
@@ -36,7 +44,7 @@ int64_t Game::ach_value(std::string_view counter) const {
     if (counter == "giants") return stat("giants");
     if (counter == "whales") return stat("whales");
     if (counter == "fest") return stat("fest_steps");
-    if (counter == "rebirths") return js::i64(s, "rebirths", 0);
+    if (counter == "rebirths") return js::i64(s, legacy_rules::REBIRTHS, 0);
     if (counter == "harbours") return js::len(js::at(s, "unlocked"));
     if (counter == "streak") {
         const Json& st = js::at(s, "streak");
@@ -65,7 +73,7 @@ bool Game::ach_done(std::string_view id) const {
 }
 
 bool Game::ach_claimed(std::string_view id) const {
-    const Json& ach = js::at(s, "ach");
+    const Json& ach = js::at(s, legacy_rules::ACH);
     if (!ach.is_array()) return false;
     for (const Json& v : ach)
         if (v.is_string() && v.get_ref<const std::string&>() == id) return true;
@@ -84,7 +92,7 @@ int64_t Game::claim_ach(std::string_view id) {
     const auto row = std::find_if(active.begin(), active.end(),
                                   [&](const Data::Achievement& a) { return a.id == id; });
     if (row == active.end() || !ach_done(id) || ach_claimed(id)) return 0;
-    js::arr(s, "ach").push_back(std::string(id));
+    js::arr(s, legacy_rules::ACH).push_back(std::string(id));
     grant(Json::array({Json{{"type", "pearls"}, {"n", row->pearls}}}));
     return row->pearls;
 }
@@ -96,7 +104,8 @@ int Game::tree_lv(std::string_view id) const {
     if (!n.valid()) return 0;
     // Held where it is read: a level beyond the top from a damaged save would otherwise make
     // build times zero or negative, or the order board grow without end.
-    return static_cast<int>(std::clamp<int64_t>(js::i64(js::at(s, "tree"), id, 0), 0, n.max));
+    return static_cast<int>(
+        std::clamp<int64_t>(js::i64(js::at(s, legacy_rules::TREE), id, 0), 0, n.max));
 }
 
 int64_t Game::tree_cost(std::string_view id) const {
@@ -105,7 +114,7 @@ int64_t Game::tree_cost(std::string_view id) const {
 }
 
 int64_t Game::stars() const {
-    return std::max<int64_t>(0, js::i64(s, "stars", 0));
+    return std::max<int64_t>(0, js::i64(s, legacy_rules::STARS, 0));
 }
 
 int64_t Game::stars_spent() const {
@@ -132,7 +141,7 @@ bool Game::buy_tree(std::string_view id) {
     if (!n.valid() || !tree_locked(id).empty()) return false;
     const int lv = tree_lv(id);
     if (lv >= n.max || stars_free() < tree_cost(id)) return false;
-    js::obj(s, "tree")[std::string(id)] = lv + 1;
+    js::obj(s, legacy_rules::TREE)[std::string(id)] = lv + 1;
     return true;
 }
 
@@ -143,7 +152,7 @@ bool Game::can_rebirth() const {
 }
 
 int64_t Game::run_earned() const {
-    return std::max<int64_t>(0, stat("earned") - js::i64(s, "run_base", 0));
+    return std::max<int64_t>(0, stat("earned") - js::i64(s, legacy_rules::RUN_BASE, 0));
 }
 
 int64_t Game::stars_now() const {
@@ -165,10 +174,10 @@ int64_t Game::rebirth() {
     };
     for (std::string_view k : RUN_KEYS) reset(k);
     for (std::string_view k : REGION_KEYS) reset(k);
-    s["stars"] = stars() + gain;
-    s["rebirths"] = std::max<int64_t>(0, js::i64(s, "rebirths", 0)) + 1;
-    s["run_base"] = stat("earned");
-    s["run_play"] = js::num(js::at(s, "stats"), "play", 0.0);
+    s[legacy_rules::STARS] = stars() + gain;
+    s[legacy_rules::REBIRTHS] = std::max<int64_t>(0, js::i64(s, legacy_rules::REBIRTHS, 0)) + 1;
+    s[legacy_rules::RUN_BASE] = stat("earned");
+    s[legacy_rules::RUN_PLAY] = js::num(js::at(s, "stats"), "play", 0.0);
     s["arrived"] = "r1";
     return gain;
 }

@@ -350,6 +350,8 @@ public:
     // Orders: the board's size, its list, a sale counted toward it, the complete ones.
     int order_slots() const;
     const qm::Json& orders() const;
+    // When the next order comes while the board has room.
+    double order_next() const;
     void on_sold(std::string_view item);
     int orders_ready() const;
     // Drops expired and foreign orders and adds new ones when due (once "missions" is open).
@@ -369,6 +371,8 @@ public:
     bool boat_home() const;
     int64_t bring_back_cost() const;
     bool send_boat(int64_t i);
+    // Brings the boat under way home at once (the caller has paid for it).
+    void boat_back_now();
     // Ends a trip that is home: {"i": trip, "rewards": granted list}, or {} when none is.
     qm::Json collect_boat();
     // Login calendar: today's reward is unclaimed; the day (0..6) to claim next; its rewards.
@@ -410,6 +414,10 @@ public:
     // The bottleneck (game_hints.cpp): the station holding the automatic chain back with
     // `queue` customers waiting, "" for none.
     std::string bottleneck_at(int queue) const;
+    // How often tip `id` (or "bn_" + a station) has been shown in the life of the save, and one
+    // more showing.
+    int hint_shown(std::string_view id) const;
+    void count_hint(std::string_view id);
     // (jobs and legacy section end)
 
     // ---- values owned by systems not built yet: each is one hook, neutral until then ----
