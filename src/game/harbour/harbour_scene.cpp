@@ -19,6 +19,10 @@
 #include "game/harbour/transfer.h"
 #include "game/harbour/workers.h"
 #include "game/hud/hud.h"
+#include "game/meta/bottleneck.h"
+#include "game/meta/hints.h"
+#include "game/meta/jobs.h"
+#include "game/meta/legacy.h"
 #include "game/meta/meta.h"
 #include "game/startup/sfx.h"
 #include "game/state/data.h"
@@ -87,8 +91,10 @@ std::string upper(const std::string& s, bool turkish) {
 // workers and belts that automate those same steps, then the stations that sell the upgrades
 // (their card reads where the player ended up), the scenery's reactions, the stores' piles and
 // labels that show the result, and last the meta layer, whose timers and badges read the
-// harbour as this frame left it. Controllers start in this order too, so each finds the ones
-// above it started; teardown runs from the bottom up.
+// harbour as this frame left it: the meta controller first (the others reveal their rewards
+// through its queue), the tips and the bottleneck sign that watch the chain, then the jobs and
+// the legacy layer. Controllers start in this order too, so each finds the ones above it
+// started; teardown runs from the bottom up.
 //
 // Taps on open ground go to the 3D targets nearest the eye first: sea events (10), the floating
 // gifts (20), the watchman's hut (30), the town's build pads (40), the till (50). Touches go to
@@ -110,6 +116,10 @@ const std::vector<HarbourScene::Row>& HarbourScene::table() {
         {"scenery", make<Scenery>, 0, 0},
         {"stores", make<Stores>, 50, 0},
         {"meta", make<Meta>, 20, 0},
+        {"hints", make<Hints>, 0, 0},
+        {"bottleneck", make<Bottleneck>, 0, 0},
+        {"jobs", make<Jobs>, 0, 0},
+        {"legacy", make<Legacy>, 0, 0},
     };
     return rows;
 }

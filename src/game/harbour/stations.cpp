@@ -13,6 +13,7 @@
 #include "game/harbour/workers.h"
 #include "game/hud/hud.h"
 #include "game/state/data.h"
+#include "game/state/data_jobs.h"
 #include "game/state/game_state.h"
 #include "game/view/actor.h"
 #include "game/view/world.h"
@@ -446,15 +447,14 @@ void Stations::_build_panel(const std::string& id) {
                          fill(g.L("%s kaldı", "%s left"), {fmt_left(left)}), done, dur,
                          std::to_string(pct) + "%");
     bool any = false;
-    const Json& speed = js::at(g.s, "speed");
-    for (int minutes : {5, 15, 60, 180}) {
-        const int64_t n = js::i64(speed, std::to_string(minutes), 0);
+    for (int minutes : Data::CARDS) {
+        const int64_t n = g.card_n(minutes);
         if (n <= 0) continue;
         any = true;
-        hud.add_offer_row(
-            nullptr, "⏩", fill(g.L("%s hızlandırma", "%s speed-up"), {g.fmt_dur(minutes * 60.0)}),
-            fill(g.L("Elinde: %d", "You have: %d"), {std::to_string(n)}), g.L("KULLAN", "USE"),
-            true, [this, id, minutes] { _use_card(id, minutes); });
+        hud.add_offer_row(nullptr, "⏩", g.card_text(minutes),
+                          fill(g.L("Elinde: %d", "You have: %d"), {std::to_string(n)}),
+                          g.L("KULLAN", "USE"), true,
+                          [this, id, minutes] { _use_card(id, minutes); });
     }
     if (!any)
         hud.add_text_row(g.L("Hızlandırma kartın yok. Sandık, görev, sipariş ve tekne "
@@ -505,14 +505,10 @@ void Stations::_use_card(const std::string& id, int minutes) {
         _open_station(station);
         return;
     }
-    Json& speed = js::obj(g.s, "speed");
-    const std::string key = std::to_string(minutes);
-    const int64_t n = js::i64(speed, key, 0);
-    if (n <= 0) return;
-    speed[key] = n - 1;
-    builds[station]["end"] = js::num(builds[station], "end", g.now()) - minutes * 60.0;
-    // A card that brings the end into the past completes the build as time would, festival
-    // points included.
+    if (!g.use_card(station, minutes)) return;
+    sfx("ting");
+    // A card that brings the end into the past completes the build at once, as time would,
+    // festival points included.
     _update_builds(1);
     if (g.upgrade_state(id) == "building")
         _build_panel(id);

@@ -9,6 +9,7 @@
 #include "game/harbour/hand_fishing.h"
 #include "game/host/harbour.h"
 #include "game/hud/hud.h"
+#include "game/meta/bottleneck.h"
 #include "game/state/game_state.h"
 #include "game/view/actor.h"
 #include "game/view/world.h"
@@ -115,6 +116,7 @@ Stores::~Stores() = default;
 void Stores::start() {
     stall_ = h_.find<Customers>();
     fishing_ = h_.find<HandFishing>();
+    bottleneck_ = h_.find<Bottleneck>();
 }
 
 bool Stores::tap(glm::vec2 p) {
@@ -177,7 +179,10 @@ void Stores::_edge_targets() {
         const harbour::Point& p = fishing_->school->stand;
         edges.targets.push_back({{float(p.x), 0.5f, float(p.z)}, "🐟", Color::hex(0xFFC83D)});
     }
-    // The bottleneck sign joins here once it exists.
+    if (bottleneck_ && bottleneck_->visible()) {
+        const qm::vec3 p = bottleneck_->sign_pos();
+        edges.targets.push_back({{p.x, p.y, p.z}, "⚠", Color::hex(0xFF9A3D)});
+    }
 }
 
 void Stores::step(double dt) {

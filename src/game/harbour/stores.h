@@ -19,6 +19,7 @@
 class Harbour;
 class Customers;
 class HandFishing;
+class Bottleneck;
 namespace qm {
 class Node;
 }
@@ -58,4 +59,5 @@ private:
     Harbour& h_;
     const Customers* stall_ = nullptr;
     const HandFishing* fishing_ = nullptr;
+    const Bottleneck* bottleneck_ = nullptr;
 };

@@ -34,13 +34,6 @@ float wobble_angle(double t) {
     return 0;
 }
 
-// Speed-up cards are named by their length: whole hours from an hour up, minutes below.
-std::string speed_card_name(const Game& g, int64_t mins) {
-    std::string d = mins >= 60 ? std::to_string(mins / 60) + g.L(" sa", " h")
-                               : std::to_string(mins) + g.L(" dk", " min");
-    return d + g.L(" hızlandırma", " speed-up");
-}
-
 std::string first_capital(const std::string& s, bool turkish) {
     if (s.empty()) return s;
     size_t n = 1;
@@ -140,7 +133,7 @@ void Hud::show_entry() {
     } else if (type == "speed") {
         v.stage_emoji = "⏩";
         v.amount = "+" + Game::fmt(double(n));
-        v.sub = speed_card_name(g_, i64(at(e, "m"), 0));
+        v.sub = g_.card_text(i64(at(e, "m"), 0));
     } else if (type == "tokens") {
         v.stage_emoji = "🎟";
         v.amount = "+" + Game::fmt(double(n));

@@ -119,7 +119,7 @@ void Meta::fill_shop() {
 
     // 8. The login calendar.
     if (h.has_screen("calendar")) {
-        const bool due = false;  // the login calendar marks its own day once it exists
+        const bool due = g.login_ready();
         hud.add_offer_row(
             nullptr, "📅", g.L("Giriş Ödülleri", "Daily Login"),
             g.L("Her gün bir ödül, 7. gün Sihirli Sandık",

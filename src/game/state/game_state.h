@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,7 @@
 #include "engine/core/json.h"
 #include "engine/core/random.h"
 #include "engine/core/signal.h"
+#include "game/state/data_chests.h"
 #include "game/state/data_regions.h"
 
 // One argument of a text placeholder: texts, whole numbers and reals all print naturally.
@@ -324,9 +326,101 @@ public:
     qm::Json compute_offline(double sec);
     // (economy-rules section end)
 
+    // ---- jobs, legacy and the bottleneck: speed-up cards, delivery orders, boat trips, the
+    // ---- login calendar (game_jobs.cpp); achievements, star tree and rebirth (game_legacy.cpp);
+    // ---- the station holding the chain back (game_hints.cpp). Tables in data_jobs.h and
+    // ---- data_legacy.h.
+    static constexpr int ORDER_SLOTS = 3;
+    static constexpr double ORDER_EVERY = 1200.0;
+    static constexpr double ORDER_TIME = 2700.0;
+    static constexpr double ORDER_TIME_BIG = 5400.0;
+    // Cards of `mins` minutes held (0 for a size that is no card).
+    int64_t card_n(int64_t mins) const;
+    // "15 min", "1 h": whole hours from an hour up.
+    std::string card_short(int64_t mins) const;
+    // "15 min speed-up": the one name of a card, for the build panel and the reward reveal.
+    std::string card_text(int64_t mins) const;
+    // Card reward entries from (minutes, count) pairs.
+    static qm::Json card_rewards(std::span<const Data::SpeedCards> cards);
+    // Uses one card of `mins` on the running build at `station`, moving its end earlier; false
+    // (nothing changes) for a size that is no card, none held, or no build running there.
+    bool use_card(std::string_view station, int64_t mins);
+    // One line for a reward list: "🪙 1.2K  ·  🦪 2  ·  ⏩ 15 min ×1".
+    std::string reward_text(const qm::Json& rewards) const;
+    // Orders: the board's size, its list, a sale counted toward it, the complete ones.
+    int order_slots() const;
+    const qm::Json& orders() const;
+    // When the next order comes while the board has room.
+    double order_next() const;
+    void on_sold(std::string_view item);
+    int orders_ready() const;
+    // Drops expired and foreign orders and adds new ones when due (once "missions" is open).
+    void refresh_orders();
+    // A new order for the board `list` (the fish already asked for are not drawn again).
+    qm::Json new_order(const qm::Json& list);
+    // Delivers the complete order that matches `order` (same fish, size, deadline, harbour):
+    // removes it, counts it and grants its rewards, which it returns; an empty list when no
+    // such complete order is on the board.
+    qm::Json claim_order(const qm::Json& order);
+    // Boat: hours at sea after the navigator, rewards (rolled anew each call), the trip under
+    // way (-1 when none), seconds until it is back, and the pearls to bring it back now.
+    double trip_hours(int64_t i) const;
+    qm::Json trip_rewards(int64_t i);
+    int boat_trip() const;
+    double boat_left() const;
+    bool boat_home() const;
+    int64_t bring_back_cost() const;
+    bool send_boat(int64_t i);
+    // Brings the boat under way home at once (the caller has paid for it).
+    void boat_back_now();
+    // Ends a trip that is home: {"i": trip, "rewards": granted list}, or {} when none is.
+    qm::Json collect_boat();
+    // Login calendar: today's reward is unclaimed; the day (0..6) to claim next; its rewards.
+    bool login_ready() const;
+    int login_day() const;
+    qm::Json login_rewards(int day);
+    // Claims today's reward: {"day", "rewards", "chest"}; the list is granted unless the day is
+    // a chest, which the caller opens ("chest" is then its kind). {} when nothing is due.
+    qm::Json claim_login();
+
+    // Achievements and the star tree (game_legacy.cpp).
+    static const std::array<std::string_view, 6> RUN_KEYS;
+    static constexpr double STAR_UNIT = 1e10;
+    int64_t ach_value(std::string_view counter) const;
+    bool ach_done(std::string_view id) const;
+    bool ach_claimed(std::string_view id) const;
+    // Active achievements done and not yet claimed.
+    int ach_claimable() const;
+    // Claims achievement `id`: its pearls, or 0 when it is not done, already claimed or none.
+    int64_t claim_ach(std::string_view id);
+    // Level of star-tree node `id`, held to 0..its maximum (0 for a node not in the tree).
+    int tree_lv(std::string_view id) const;
+    int64_t tree_cost(std::string_view id) const;
+    int64_t stars() const;
+    int64_t stars_spent() const;
+    int64_t stars_free() const;
+    // "" when node `id` is open, else "🔒 " + the required node's name + " " + its level.
+    std::string tree_locked(std::string_view id) const;
+    // Buys the next level of `id`; false when locked, at its maximum or not affordable.
+    bool buy_tree(std::string_view id);
+    bool can_rebirth() const;
+    int64_t run_earned() const;
+    // Stars a rebirth would give now: the integer cube root of the run's earnings in STAR_UNITs.
+    int64_t stars_now() const;
+    // Resets the run and harbour keys for the stars of this run; returns the stars gained, 0
+    // (nothing changes) when not allowed or worth nothing. The caller saves and reloads.
+    int64_t rebirth();
+
+    // The bottleneck (game_hints.cpp): the station holding the automatic chain back with
+    // `queue` customers waiting, "" for none.
+    std::string bottleneck_at(int queue) const;
+    // How often tip `id` (or "bn_" + a station) has been shown in the life of the save, and one
+    // more showing.
+    int hint_shown(std::string_view id) const;
+    void count_hint(std::string_view id);
+    // (jobs and legacy section end)
+
     // ---- values owned by systems not built yet: each is one hook, neutral until then ----
-    // Star-tree level of node `id` (rebirth's skill tree): 0 until the tree exists.
-    int tree_lv(std::string_view /*id*/) const { return 0; }
     // Factor `kind` ("luck", "price", "town", "cards") of the weekly event running now: 1 until
     // weekly events exist.
     double event_factor(std::string_view /*kind*/) const { return 1.0; }

@@ -280,6 +280,7 @@ TEST(Stations, ASpeedUpCardMovesTheEndAndCompletesLikeTime) {
     h.st().on_upgrade_pressed("crateCap");
     const auto& rows = h.main->hud().panel().rows;
     ASSERT_EQ(rows[1].kind, hud::RowKind::Offer);
+    EXPECT_EQ(rows[1].title, "1 h speed-up") << "the card's one name, as the reveal shows it";
     EXPECT_EQ(rows[1].sub, "You have: 2");
     ASSERT_TRUE(h.main->hud().press_row(1));
     EXPECT_EQ(js::i64(h.game->s["speed"], "60", 0), 1);

@@ -42,6 +42,8 @@ struct FakeHarbour : Harbour {
     int saves = 0, reloads = 0, refreshes = 0, dresses = 0, fest = 0;
     bool steered = false;
     std::vector<std::pair<std::string, std::string>> args_;
+    bool bot_ = false;
+    double gt = 0.0;  // the scene's clock, moved by the fixtures that step it
     std::set<std::string>& screens = screens_.ids;
     std::vector<std::string>& opened = screens_.opened;
 
@@ -80,14 +82,14 @@ struct FakeHarbour : Harbour {
         out = {540.0f + 40.0f * w.x, 1170.0f + 40.0f * w.z - 40.0f * w.y};
         return true;
     }
-    double clock() const override { return 0.0; }
+    double clock() const override { return gt; }
     const std::vector<std::pair<std::string, std::string>>& args() const override { return args_; }
     bool shot(const std::string&) override { return false; }
     void quit(int) override {}
     void set_speed(double) override {}
     void steer_camera(bool on) override { steered = on; }
-    bool bot() const override { return false; }
-    void set_bot(bool) override {}
+    bool bot() const override { return bot_; }
+    void set_bot(bool on) override { bot_ = on; }
     bool camera_steered() const override { return steered; }
     void add_obstacles(const std::vector<harbour::Obstacle>*) override {}
     void remove_obstacles(const std::vector<harbour::Obstacle>*) override {}

@@ -1,0 +1,47 @@
+#pragma once
+// The long-term layer's constant tables: the achievements and the star tree. The rules that read
+// them (counters, costs, locks, rebirth) are on Game (game_legacy.cpp).
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace Data {
+
+// The aquarium side game is switched off in this build; its achievements stay out of play.
+inline constexpr bool AQUARIUM_ON = false;
+
+// An achievement: done when its counter reaches the target, paid once in pearls.
+struct Achievement {
+    std::string_view id;
+    std::string_view icon;
+    std::string_view counter;  // "catch", "sold", "rare", ... (Game::ach_value)
+    int64_t target = 0;
+    int pearls = 0;
+    std::string_view en, tr;
+    bool valid() const { return !id.empty(); }
+};
+// Every achievement, in the order the Hall of Fame lists them.
+std::span<const Achievement> ACH_ALL();
+// The ones in play: without the aquarium's while it is off.
+std::span<const Achievement> ACH();
+// The row of `id`, or an empty row.
+const Achievement& achievement(std::string_view id);
+
+// A node of the star tree: the next level costs base + step × level stars, and the node opens
+// once `req` reaches `req_lv`.
+struct TreeNode {
+    std::string_view id;
+    std::string_view icon;
+    int max = 0;
+    int base = 0, step = 0;
+    std::string_view req;  // "" for none
+    int req_lv = 0;
+    std::string_view en, tr;
+    std::string_view d_en, d;
+    bool valid() const { return !id.empty(); }
+};
+std::span<const TreeNode> TREE();
+// The node `id`, or an empty row.
+const TreeNode& tree_node(std::string_view id);
+
+}  // namespace Data
