@@ -14,7 +14,11 @@
 #include "game/harbour/stations.h"
 #include "game/host/harbour.h"
 #include "game/hud/hud.h"
+#include "game/meta/jobs.h"
+#include "game/meta/legacy.h"
 #include "game/meta/meta.h"
+#include "game/state/data_jobs.h"
+#include "game/state/data_legacy.h"
 #include "game/state/data.h"
 #include "game/state/data_meta.h"
 #include "game/state/data_regions.h"
@@ -52,18 +56,17 @@ Journey::Journey(Harbour& h) : h_(h) {}
 Journey::~Journey() = default;
 
 Json& Journey::rec() {
-    dirty_ = true;
-    return r_;
-}
-
-void Journey::keep() {
-    if (!dirty_) return;
-    dirty_ = false;
-    h_.game().set_mark("journey", r_);
+    // The record lives on the game's marks (outliving the scene) and is used in place there.
+    Json& r = h_.game().marks["journey"];
+    if (!r.is_object())
+        r = Json{{"events", Json::array()}, {"rebirth_at", -1.0}, {"r4_at", -1.0}, {"shots", 0},
+                 {"maxed", Json::object()},   {"stat", Json::object()},  {"jumping", false},
+                 {"day", 0}};
+    return r;
 }
 
 bool Journey::jumping() const {
-    return js::boolean(r_, "jumping", false);
+    return js::boolean(h_.game().mark("journey"), "jumping", false);
 }
 
 double Journey::hours() const {
@@ -109,15 +112,11 @@ void Journey::start() {
     bot_ = h_.find<PlayBot>();
     meta_ = h_.find<Meta>();
     stations_ = h_.find<Stations>();
+    jobs_ = h_.find<Jobs>();
+    legacy_ = h_.find<Legacy>();
     qm::files::make_dirs(qm::files::join(g.data_dir(), "journey"));
     // The record of the run so far, or a new one on the first scene.
-    r_ = g.mark("journey");
-    if (!r_.is_object())
-        r_ = Json{{"events", Json::array()}, {"rebirth_at", -1.0}, {"r4_at", -1.0}, {"shots", 0},
-                  {"maxed", Json::object()},   {"stat", Json::object()},  {"jumping", false},
-                  {"day", 0}};
-    dirty_ = true;
-    keep();
+    (void)rec();
     // Six times the game's speed in frames of at most a tenth of a second.
     h_.set_speed(STEP_START * 60.0);
     light_seen_ = g.light_level();
@@ -176,7 +175,6 @@ void Journey::step(double dt) {
         decide_t_ = DECIDE_EVERY;
         decide();
     }
-    keep();
 }
 
 void Journey::jump(double sec) {
@@ -219,7 +217,10 @@ void Journey::decide() {
     d_watch();
     d_research();
     d_captains();
+    d_achievements();
+    d_jobs();
     if (d_travel()) return;
+    if (d_rebirth()) return;
     d_status();
     d_finish();
 }
@@ -245,6 +246,8 @@ void Journey::d_new_day() {
     g.s["daily_t"] = 0.0;
     js::obj(g.s, "streak")["day"] = "";
     g.refresh_missions();
+    // The day's login reward, claimed as the calendar would (a chest day opens its chest).
+    if (jobs_ && g.login_ready()) jobs_->claim_login();
     h_.hud().close_panel();
     log(fmt("day %d", day));
 }
@@ -309,6 +312,62 @@ void Journey::d_captains() {
             log(fmt("captain %s → %d", std::string(c.id).c_str(), g.capt_lv(c.id)));
 }
 
+void Journey::d_achievements() {
+    Game& g = h_.game();
+    for (const Data::Achievement& a : Data::ACH()) {
+        if (!g.ach_done(a.id) || g.ach_claimed(a.id)) continue;
+        if (g.claim_ach(a.id) > 0 || g.ach_claimed(a.id)) log(fmt("achievement %s", std::string(a.id).c_str()));
+        return;  // one per round
+    }
+}
+
+void Journey::d_jobs() {
+    Game& g = h_.game();
+    Json& stat = js::obj(rec(), "stat");
+    // The boat: collected when home, else sent on the first trip once the shop is open.
+    if (g.boat_trip() >= 0 && g.boat_home()) {
+        g.collect_boat();
+    } else if (g.boat_trip() < 0 && g.has_feat("shop")) {
+        g.send_boat(0);
+    }
+    // Every complete order delivered.
+    const Json orders = g.orders();
+    for (const Json& o : orders)
+        if (!g.claim_order(o).empty()) js::add_int(stat, "orders", 1);
+    // The largest card that fits each running build.
+    const Json builds = js::at(g.s, "builds");
+    if (builds.is_object())
+        for (auto it = builds.begin(); it != builds.end(); ++it) {
+            const double left = g.build_left(it.key());
+            for (size_t k = Data::CARDS.size(); k-- > 0;) {
+                const int mins = Data::CARDS[k];
+                if (g.card_n(mins) <= 0 || mins * 60.0 > left) continue;
+                if (g.use_card(it.key(), mins)) {
+                    js::add_int(stat, fmt("card%d", mins), 1);
+                    if (stations_) stations_->_update_builds(1);
+                }
+                break;
+            }
+        }
+}
+
+bool Journey::d_rebirth() {
+    Game& g = h_.game();
+    Json& r = rec();
+    if (js::num(r, "rebirth_at", -1.0) >= 0 || !g.region_owned(LAST) || !g.can_rebirth()) return false;
+    const double play = js::num(js::at(g.s, "stats"), "play", 0.0);
+    const bool done_there = js::at(r, "maxed").contains(LAST);
+    const double since = play - js::num(r, "r4_at", play);
+    if (!done_there && since < 200.0 * 3600.0) return false;
+    const int64_t stars = g.stars_now();
+    if (stars < 1 || !legacy_) return false;
+    shot("rebirth");
+    r["rebirth_at"] = play;
+    log(fmt("NEW VOYAGE +%d stars (run earned %s)", int(stars), g.money(double(g.run_earned())).c_str()));
+    legacy_->rebirth();
+    return true;
+}
+
 bool Journey::d_travel() {
     Game& g = h_.game();
     const Data::Region& next = g.next_region();
@@ -323,8 +382,6 @@ bool Journey::d_travel() {
     if (!g.buy_region(next.id)) return false;
     log(fmt("UNLOCK %s for %s", std::string(next.id).c_str(), g.money(double(next.price)).c_str()));
     if (next.id == LAST) rec()["r4_at"] = js::num(js::at(g.s, "stats"), "play", 0.0);
-    // The record goes with the run into the next scene before this one saves and reloads.
-    keep();
     return meta_->_travel(std::string(next.id));
 }
 
@@ -361,7 +418,6 @@ bool Journey::d_finish() {
     const bool after = reborn >= 0 && play - reborn >= AFTER_REBIRTH;
     if (!after && hours() < MAX_HOURS) return false;
     log(std::string("END ") + (after ? "after New Voyage" : "time limit"));
-    dirty_ = false;
     print("JOURNEY SUMMARY");
     for (const Json& e : js::at(r, "events"))
         if (e.is_string()) print("  " + e.get<std::string>());

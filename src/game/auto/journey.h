@@ -19,6 +19,8 @@ class Harbour;
 class PlayBot;
 class Meta;
 class Stations;
+class Jobs;
+class Legacy;
 
 class Journey final : public Controller {
 public:
@@ -52,9 +54,7 @@ public:
     double hours() const;
 
 private:
-    // The record, held here and put back on the game's mark when it changed.
     qm::Json& rec();
-    void keep();
     void log(const std::string& text);
     void print(const std::string& line) const;
     std::string fmt(const char* f, ...) const;
@@ -66,18 +66,21 @@ private:
     void d_watch();
     void d_research();
     void d_captains();
+    void d_achievements();
+    void d_jobs();
     bool d_travel();
+    bool d_rebirth();
     void d_status();
     bool d_finish();
     // Share of the current harbour's upgrades at their maximum, and the ones left.
     double maxed_share(std::string* left = nullptr) const;
 
     Harbour& h_;
-    qm::Json r_;
-    bool dirty_ = false;
     PlayBot* bot_ = nullptr;
     Meta* meta_ = nullptr;
     Stations* stations_ = nullptr;
+    Jobs* jobs_ = nullptr;
+    Legacy* legacy_ = nullptr;
     double decide_t_ = 0;
     double status_t_ = STATUS_EVERY;
     double shot_t_ = SHOT_EVERY;
