@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/core/files.h"
 #include "engine/core/platform.h"
+#include "engine/core/resources.h"
 #include "game/build_info.h"
 #include "game/host/harbour.h"
 #include "game/hud/hud.h"
@@ -177,11 +177,10 @@ std::string Settings::_legal_title(std::string_view which) const {
     return std::string(legal_icon(which)) + " " + h_.game().t(which);
 }
 
-std::string Settings::legal_path(std::string_view which) const {
+std::string Settings::legal_file(std::string_view which) const {
     if (std::find(std::begin(LEGAL), std::end(LEGAL), which) == std::end(LEGAL)) return "";
-    const Game& g = h_.game();
-    const char* part = g.lang() == "tr" ? "tr" : "en";
-    return qm::files::join(g.resource_dir(), "legal/" + std::string(which) + "_" + part + ".txt");
+    const char* part = h_.game().lang() == "tr" ? "tr" : "en";
+    return "legal/" + std::string(which) + "_" + part + ".txt";
 }
 
 std::vector<std::string> Settings::paragraphs(std::string_view text) {
@@ -209,8 +208,8 @@ std::vector<std::string> Settings::paragraphs(std::string_view text) {
 }
 
 void Settings::_show_legal(std::string_view which) {
-    const std::string path = legal_path(which);
-    if (path.empty()) return;
+    const std::string file = legal_file(which);
+    if (file.empty()) return;
     Game& g = h_.game();
     Hud& hud = h_.hud();
     hud.open_panel("legal", _legal_title(which));
@@ -219,7 +218,8 @@ void Settings::_show_legal(std::string_view which) {
     hud.clear_list();
     std::string text;
     std::vector<std::string> paras;
-    if (qm::files::read(path, text)) paras = paragraphs(text);
+    // Through the resource lookup: a mounted data package may bring newer texts.
+    if (qm::res::read(file, text, g.resource_dir())) paras = paragraphs(text);
     // A missing or empty file still shows the panel with its buttons.
     if (paras.empty()) paras.emplace_back();
     for (const std::string& p : paras) hud.add_text_row(p, 22);

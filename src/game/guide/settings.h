@@ -43,8 +43,9 @@ public:
 
     // A text cut into paragraphs at blank lines, each trimmed; empty paragraphs are dropped.
     static std::vector<std::string> paragraphs(std::string_view text);
-    // The legal text file of `which` for the current language ("" for a kind not in LEGAL).
-    std::string legal_path(std::string_view which) const;
+    // The legal text's resource path for the current language ("legal/privacy_en.txt"; "" for a
+    // kind not in LEGAL).
+    std::string legal_file(std::string_view which) const;
 
     bool delete_armed() const { return armed_; }
     // The development rows (test money and chests); on in development builds.

@@ -5,6 +5,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/platform.h"
+#include "engine/core/resources.h"
 #include "game/build_info.h"
 #include "game/guide/guide_fixture.h"
 #include "game/view/style.h"
@@ -184,7 +185,7 @@ TEST(Settings, TheLegalTextsComeFromTheResourcesInParagraphs) {
     EXPECT_EQ(h.hud().panel_open, "legal");
     EXPECT_EQ(h.panel().title, "🔒 Privacy Policy");
     std::string text;
-    ASSERT_TRUE(qm::files::read(h.settings().legal_path("privacy"), text));
+    ASSERT_TRUE(qm::res::read(h.settings().legal_file("privacy"), text, h.game->resource_dir()));
     const std::vector<std::string> paras = Settings::paragraphs(text);
     ASSERT_GT(paras.size(), 3u);
     ASSERT_EQ(h.panel().rows.size(), paras.size() + 2);
@@ -201,9 +202,8 @@ TEST(Settings, TheLegalTextsComeFromTheResourcesInParagraphs) {
     ASSERT_TRUE(h.press("📄"));
     EXPECT_FALSE(h.has_row("🌐"));
     h.s()["lang"] = "tr";
-    EXPECT_EQ(h.settings().legal_path("terms").substr(h.settings().legal_path("terms").size() - 12),
-              "terms_tr.txt");
-    EXPECT_EQ(h.settings().legal_path("../save"), "");
+    EXPECT_EQ(h.settings().legal_file("terms"), "legal/terms_tr.txt");
+    EXPECT_EQ(h.settings().legal_file("../save"), "");
 }
 
 TEST(Settings, AMissingLegalFileShowsOneEmptyParagraphAndTheButtons) {
