@@ -28,6 +28,8 @@ struct BenchHarbour {
         env.seed = seed;
         env.load = false;
         game = std::make_unique<Game>(env);
+        // Today's login reward is taken: the measured frames are the harbour's, not a reveal's.
+        game->s["streak"] = qm::Json{{"day", game->today()}, {"n", 1}};
         if (prepare) prepare(*game);
         main = std::make_unique<HarbourScene>(*game, scene, HarbourConfig{});
     }

@@ -19,6 +19,14 @@ std::function<void(int)>& vibrator() {
     static std::function<void(int)> v;
     return v;
 }
+std::function<bool(const std::string&)>& url_opener() {
+    static std::function<bool(const std::string&)> o;
+    return o;
+}
+std::function<void()>& review_service() {
+    static std::function<void()> r;
+    return r;
+}
 }  // namespace
 
 std::string language_code() {
@@ -55,5 +63,25 @@ void vibrate(int ms) {
 }
 
 void set_vibrator(std::function<void(int)> fn) { vibrator() = std::move(fn); }
+
+bool open_url(const std::string& url) {
+    return url_opener() && !url.empty() && url_opener()(url);
+}
+
+void set_url_opener(std::function<bool(const std::string&)> fn) {
+    url_opener() = std::move(fn);
+}
+
+bool has_review_service() {
+    return static_cast<bool>(review_service());
+}
+
+void request_review() {
+    if (review_service()) review_service()();
+}
+
+void set_review_service(std::function<void()> fn) {
+    review_service() = std::move(fn);
+}
 
 }  // namespace qm::platform

@@ -97,4 +97,19 @@ std::vector<std::string> font_chain(FontRole role) {
     return out;
 }
 
+std::vector<std::string> font_files(FontRole role) {
+    std::vector<std::string> out;
+    auto add = [&](const FontFile& f) {
+        for (const std::string& have : out)
+            if (have == f.name) return;
+        out.emplace_back(f.name);
+    };
+    if (role == FontRole::Display) {
+        for (const FontFile& f : DISPLAY) add(f);
+    } else {
+        for (const FontFile& f : BODY) add(f);
+    }
+    return out;
+}
+
 }  // namespace qm::text

@@ -14,6 +14,10 @@ enum class FontRole : unsigned char { Body, Display };
 // the fonts is installed at all.
 std::vector<std::string> font_chain(FontRole role);
 
+// The file names the chain of a role looks for, installed or not, in chain order (what the
+// licences text must credit).
+std::vector<std::string> font_files(FontRole role);
+
 // Directories searched, in order: the resource directory's node_modules/@fontsource/<family>/files
 // and assets/fonts, the executable's directory likewise, then the system font directories.
 // QUAYMORA_FONT_DIR, when set, is searched first (a packaged build puts its fonts there).

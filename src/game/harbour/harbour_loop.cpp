@@ -7,6 +7,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
 #include "engine/platform/platform.h"
 #include "engine/render/draw2d.h"
 #include "engine/render/image.h"
@@ -42,10 +43,17 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
         qm::err_line("quaymora: " + error);
         return 1;
     }
-    if (qm::js::boolean(game.s, "gfx_low", false)) {
-        platform->set_render_scale(0.6f);
-        platform->renderer().settings.shadows = false;
-    }
+    // Low graphics: no sun shadows, the 3D at 0.6 of the window's resolution, 30 frames a
+    // second. Applied at every build of the harbour, since the settings screen changes the
+    // quality and rebuilds it. A counted run steps as fast as it can.
+    auto apply_graphics = [&] {
+        const bool low = qm::js::boolean(game.s, "gfx_low", false);
+        platform->set_fps_cap(o.frames >= 0 ? 0 : (low ? 30 : 60));
+        platform->set_render_scale(low ? 0.6f : 1.0f);
+        platform->renderer().settings.shadows = !low;
+    };
+    // The settings screen's support mail and privacy page open through the window's system.
+    qm::platform::set_url_opener([&](const std::string& url) { return platform->open_url(url); });
 
     // The sound lives for the whole run: made before the first scene and kept across every
     // reload, so travel does not restart the music. Automated and diagnostic runs are muted but
@@ -66,6 +74,7 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
     std::unique_ptr<HarbourScene> main;
     auto build = [&](qm::Scene&) {
         main.reset();
+        apply_graphics();
         HarbourConfig cfg;
         cfg.args = o.args;
         cfg.view_w = platform->width();
@@ -199,6 +208,7 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
         }
     }
     main.reset();
+    qm::platform::set_url_opener(nullptr);
     Style::get().detach(scene);
     return rc;
 }

@@ -9,6 +9,9 @@
 #include "game/auto/journey.h"
 #include "game/auto/play_bot.h"
 #include "game/auto/runs.h"
+#include "game/guide/guide.h"
+#include "game/guide/settings.h"
+#include "game/guide/welcome.h"
 #include "game/harbour/belts.h"
 #include "game/harbour/customers.h"
 #include "game/harbour/hand_fishing.h"
@@ -48,40 +51,6 @@ constexpr const char* RUN_MODES[] = {"--autotest",    "--playtest", "--missionte
                                      "--bntest",      "--econ",     "--voytest",     "--buildtest",
                                      "--pacetable",   "--jobshot",  "--pack2shot",   "--journey"};
 
-// Capitals for a harbour's name in the banner; Turkish keeps its dotted capital İ.
-std::string upper(const std::string& s, bool turkish) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            if (c == 'i' && turkish)
-                out += "\xC4\xB0";
-            else
-                out += char(std::toupper(c));
-            continue;
-        }
-        if (i + 1 < s.size()) {
-            std::string two = s.substr(i, 2);
-            const std::pair<const char*, const char*> MAP[] = {
-                {"\xC4\xB1", "I"},        {"\xC5\x9F", "\xC5\x9E"}, {"\xC4\x9F", "\xC4\x9E"},
-                {"\xC3\xBC", "\xC3\x9C"}, {"\xC3\xB6", "\xC3\x96"}, {"\xC3\xA7", "\xC3\x87"}};
-            bool done = false;
-            for (auto [lo, up] : MAP)
-                if (two == lo) {
-                    out += up;
-                    done = true;
-                    break;
-                }
-            if (done) {
-                ++i;
-                continue;
-            }
-        }
-        out += char(c);
-    }
-    return out;
-}
-
 }  // namespace
 
 // The harbour, top to bottom. In automated runs the run's script takes its turn first, then the
@@ -93,13 +62,17 @@ std::string upper(const std::string& s, bool turkish) {
 // labels that show the result, and last the meta layer, whose timers and badges read the
 // harbour as this frame left it: the meta controller first (the others reveal their rewards
 // through its queue), the tips and the bottleneck sign that watch the chain, then the jobs and
-// the legacy layer. Controllers start in this order too, so each finds the ones above it
-// started; teardown runs from the bottom up.
+// the legacy layer. The guide follows the stations: a goal bought this frame is complete in the
+// same frame. The welcome popups come after everything else, so the offline panel and the
+// arrival banner open at the end of the first frame, once every part of the harbour has run;
+// the settings screen takes no part in the frame at all. Controllers start in this order too,
+// so each finds the ones above it started; teardown runs from the bottom up.
 //
 // Taps on open ground go to the 3D targets nearest the eye first: sea events (10), the floating
 // gifts (20), the watchman's hut (30), the town's build pads (40), the till (50). Touches go to
 // hand fishing while a cast runs (its meter), then to the machine (heating it).
 const std::vector<HarbourScene::Row>& HarbourScene::table() {
+    // clang-format off
     static const std::vector<Row> rows = {
         //  name        controller           tap  touch
         {"runs", Runs::make, 0, 0},
@@ -113,6 +86,7 @@ const std::vector<HarbourScene::Row>& HarbourScene::table() {
         {"crew", make<Workers>, 0, 0},
         {"belts", make<Belts>, 0, 0},
         {"stations", make<Stations>, 0, 0},
+        {"guide", make<Guide>, 0, 0},
         {"scenery", make<Scenery>, 0, 0},
         {"stores", make<Stores>, 50, 0},
         {"meta", make<Meta>, 20, 0},
@@ -120,7 +94,10 @@ const std::vector<HarbourScene::Row>& HarbourScene::table() {
         {"bottleneck", make<Bottleneck>, 0, 0},
         {"jobs", make<Jobs>, 0, 0},
         {"legacy", make<Legacy>, 0, 0},
+        {"welcome", make<Welcome>, 0, 0},
+        {"settings", make<Settings>, 0, 0},
     };
+    // clang-format on
     return rows;
 }
 
@@ -285,27 +262,15 @@ void HarbourScene::_startup() {
     tap_conn_ = hud_->tapped.connect([this](glm::vec2 p) { tap(p); });
     touch_conn_ = hud_->touched.connect([this](glm::vec2 p) { touch(p); });
     g.open_features();
+    // A side button shows only once some controller opens its screen: one that only clicks
+    // would be a dead end.
+    hud_->screen_offered = [this](std::string_view name) { return has_screen(name); };
     hud_->layout_side();
     for (Controller* c : order_) c->start();
 
     // 7. The camera straight at its place behind the player.
     _camera(0, true);
 
-    // 8. Arrival banner.
-    const std::string arrived = qm::js::str(g.s, "arrived", "");
-    if (!arrived.empty()) {
-        g.s.erase("arrived");
-        end_of_frame_.push_back([this, arrived] { _arrival_banner(arrived); });
-    }
-
     // The first frame must already show the toon look.
     style.flush();
-}
-
-void HarbourScene::_arrival_banner(const std::string& rid) {
-    const Data::Region& r = Data::region(rid);
-    const std::string name = g.nm(r);
-    hud_->show_banner(upper(name, g.lang() == "tr"), g.t("welcomeRegion", {name}),
-                      Hud::Color::hex(0xFFE27A));
-    if (hud_->play_sound) hud_->play_sound("fanfare");
 }

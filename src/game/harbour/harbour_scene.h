@@ -95,6 +95,7 @@ public:
     void steer_camera(bool on) override { cam_override = on; }
     bool bot() const override { return bot_; }
     void set_bot(bool on) override { bot_ = on; }
+    bool run_mode() const override { return automated; }
     void add_obstacles(const std::vector<harbour::Obstacle>* list) override;
     void remove_obstacles(const std::vector<harbour::Obstacle>* list) override;
     std::span<Controller* const> controllers() const override { return order_; }
@@ -128,7 +129,6 @@ public:
 private:
     void _startup();
     void _apply_switches();
-    void _arrival_banner(const std::string& rid);
     void _move_player(double dt);
     void _camera(double dt, bool snap);
     bool _portrait() const;

@@ -41,7 +41,7 @@ void HarbourScene::update(double dt) {
         save_t = harbour::AUTOSAVE_EVERY;
         save();
     }
-    // Work queued for the end of the frame (the arrival banner, the offline popup).
+    // Work queued for the end of the frame.
     if (!end_of_frame_.empty()) {
         auto jobs = std::move(end_of_frame_);
         end_of_frame_.clear();

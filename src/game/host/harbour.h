@@ -68,6 +68,8 @@ public:
     // obstacles, and nothing opens by itself for a player who is not there (the login calendar).
     virtual bool bot() const = 0;
     virtual void set_bot(bool on) = 0;
+    // An automated or diagnostic run drives this harbour (no daily reward, no store review).
+    virtual bool run_mode() const { return false; }
     // Ground the player cannot walk into, beyond the harbour's fixed plan (the town's houses).
     // The list must outlive the scene's use of it; remove it before it goes.
     virtual void add_obstacles(const std::vector<harbour::Obstacle>* list) = 0;

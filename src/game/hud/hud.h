@@ -172,6 +172,10 @@ public:
     void update_aq_badge(const std::string& text);
     void update_story_badge(bool on);
     void set_idle_income(double rate);
+    // Whether some screen answers side button `name`; the harbour sets it so that a button
+    // whose screen does not exist yet (its subsystem is not built) is not shown. Unset: every
+    // button the lighthouse has opened shows.
+    std::function<bool(std::string_view)> screen_offered;
     // Presses a side button as a finger would ("more" toggles the drawer).
     void press_side(const std::string& name);
     static std::string _clock(double sec);

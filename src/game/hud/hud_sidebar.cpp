@@ -47,9 +47,12 @@ std::string Hud::side_caption(std::string_view name) const {
 
 void Hud::layout_side(const std::vector<std::string>& fresh_in) {
     std::vector<std::string> fresh = fresh_in;
+    const auto offered = [this](std::string_view n) {
+        return g_.has_feat(side_feat(n)) && (!screen_offered || screen_offered(n));
+    };
     bool drawer_has = false;
     for (auto n : SIDE_MORE)
-        if (g_.has_feat(side_feat(n))) drawer_has = true;
+        if (offered(n)) drawer_has = true;
     if (!side_open)
         for (const auto& f : fresh_in)
             if (in_list(f, SIDE_MORE)) {
@@ -63,7 +66,7 @@ void Hud::layout_side(const std::vector<std::string>& fresh_in) {
         if (n == "more")
             vis = drawer_has;
         else
-            vis = g_.has_feat(side_feat(n));
+            vis = offered(n);
         if (in_list(n, SIDE_MORE)) vis = vis && side_open;
         if (n == "aquarium") vis = vis && AQUARIUM_ENABLED;
         e.v.visible = vis;
@@ -87,7 +90,8 @@ void Hud::refresh_more_badge() {
     // as a research is affordable, long before the lab opens): its flag would lead nowhere.
     auto announces = [this](const char* name) {
         const SideEntry* e = side_entry(name);
-        return e && e->badge_set && g_.has_feat(side_feat(name));
+        return e && e->badge_set && g_.has_feat(side_feat(name)) &&
+               (!screen_offered || screen_offered(name));
     };
     more->badge_set = !side_open && (announces("lab") || announces("trophy"));
     more->v.badge = "!";

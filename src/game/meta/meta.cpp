@@ -170,6 +170,13 @@ void Meta::on_action(const std::string& what, const Json& arg) {
     }
 }
 
+bool Meta::opens(std::string_view screen) const {
+    for (std::string_view own :
+         {"free", "missions", "shop", "map", "captains", "lab", "album", "wardrobe"})
+        if (screen == own) return true;
+    return false;
+}
+
 void Meta::_wear(const std::string& id) {
     const Costumes::Item& it = Costumes::item(id);
     const int64_t have = js::i64(js::at(g.s, "costumes"), id, 0);

@@ -61,6 +61,10 @@ public:
     bool tap(glm::vec2 p) override;
     // Closes an open map.
     bool back() override;
+    // The side bar's screens this controller answers itself (the harbour shows a side button
+    // only when some controller opens it).
+    bool opens(std::string_view screen) const override;
+    void open(std::string_view screen) override { on_action(std::string(screen)); }
     void on_action(const std::string& what, const qm::Json& arg = qm::Json());
     void on_player_catch();
 

@@ -25,8 +25,15 @@ void split_item(std::string_view item, std::string_view& fish, std::string_view&
 }
 
 // Sources that are not earnings of the economy: rewards, first-play goals and the aquarium.
-bool counts_as_live(std::string_view source) {
+bool counts_as_earned(std::string_view source) {
     return source != "grant" && source != "guide" && source != "aq";
+}
+
+// The recent income is the pace of play that most rewards are sized by. The earnings of the time
+// away are real earnings, but they arrive in one lump at start-up: counted here they would make
+// the next few minutes' chests pay as if the harbour earned hours in seconds.
+bool counts_as_live(std::string_view source) {
+    return counts_as_earned(source) && source != "offline";
 }
 
 constexpr double SAMPLE_EVERY = 10.0;  // play seconds between income samples
@@ -86,14 +93,14 @@ void Game::earn(int64_t n, std::string_view source) {
     if (n <= 0) return;
     js::add_int(s, "coins", n);
     inc(source, static_cast<double>(n));
-    if (counts_as_live(source)) add_stat("earned", n);
+    if (counts_as_earned(source)) add_stat("earned", n);
 }
 
 void Game::earn_register(int64_t n, std::string_view source) {
     if (n <= 0) return;
     js::add_int(s, "register", n);
     inc(source, static_cast<double>(n));
-    if (counts_as_live(source)) add_stat("earned", n);
+    if (counts_as_earned(source)) add_stat("earned", n);
 }
 
 int64_t Game::collect_register() {

@@ -22,6 +22,7 @@
 #include "engine/core/random.h"
 #include "engine/core/signal.h"
 #include "game/state/data_chests.h"
+#include "game/state/data_guide.h"
 #include "game/state/data_regions.h"
 
 // One argument of a text placeholder: texts, whole numbers and reals all print naturally.
@@ -439,6 +440,37 @@ public:
     // Coins for one can: priced as a pack until the cannery's factors exist.
     int64_t can_value(std::string_view item) const { return price_of(item); }
     // (hooks section end)
+
+    // ---- first-play guide and welcome-back earnings (the guide subsystem: game_guide.cpp,
+    // ---- game_welcome.cpp; the steps are in data_guide.h)
+    // Index of the current guide step, 0..GUIDE_STEPS (done). A damaged save is held to that
+    // range: a step past the end would read outside the table.
+    int guide_index() const;
+    // The step's progress: its stats counter or its upgrade's level.
+    int64_t guide_progress(int step) const;
+    // Completes the current step if its progress has reached its goal: moves on, pays the
+    // reward as income "guide" and returns true with the coins in `reward`. Call until false:
+    // an old save completes several steps in one frame, and each one pays.
+    bool guide_advance(int& reward);
+    // The goal card as numbers. `plots`: the town's plots in catalogue order (none without a
+    // town). Not const: reading the voyage meter starts it for a new harbour.
+    GuideGoal guide_goal(std::span<const GuidePlot> plots);
+    std::string guide_title(const GuideGoal& goal) const;
+    std::string guide_text(const GuideGoal& goal, std::span<const GuidePlot> plots) const;
+    // The end of the total-earnings bar: the first power of ten above `earned`, at least 1 000.
+    static int64_t big_goal_target(int64_t earned);
+
+    // Coins of the time away wait in the record under this key until the player collects them,
+    // so closing or killing the game before that pays them at the next start, once.
+    static constexpr std::string_view OFFLINE_PENDING = "offline_pending";
+    // Counts the absence since "last_save" (once: the stamp moves on) into the pending earnings
+    // and returns them ({} when nothing waits). Called when the harbour starts.
+    qm::Json note_offline();
+    // The pending earnings: {"el", "packs", "coins", "eff"}, or {} when none.
+    qm::Json offline_pending() const;
+    // Pays the pending coins (to "coins" and "earned") and forgets them; returns the coins.
+    int64_t grant_offline();
+    // (guide section end)
 
     const std::string& data_dir() const { return data_dir_; }
     const std::string& resource_dir() const { return res_dir_; }

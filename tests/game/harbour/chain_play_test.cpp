@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/harbour/chain_fixture.h"
+#include "game/state/data_guide.h"
 
 namespace {
 
@@ -94,7 +95,8 @@ TEST(ChainPlay, FirstMinutesByHandFromSeaToWallet) {
     EXPECT_GE(before, coins0);
     ASSERT_TRUE(pl.walk_to(6.6, -1.9, 0.3));
     EXPECT_EQ(qm::js::i64(h.s(), "register", -1), 0);
-    EXPECT_EQ(qm::js::i64(h.s(), "coins", 0), before + till);
+    // The till's coins, and the first-play guide's reward for the first collection there.
+    EXPECT_EQ(qm::js::i64(h.s(), "coins", 0), before + till + Data::GUIDE()[5].reward);
     EXPECT_GE(h.stat("collects"), 1);
     EXPECT_FALSE(h.m().hud().coins().empty());
 

@@ -29,6 +29,9 @@ struct HarbourFixture : GameFixture {
     bool quit = false;
 
     explicit HarbourFixture(std::vector<std::pair<std::string, std::string>> args = {}) {
+        // Today's login reward is taken, as by a player who was here earlier today: its reveal
+        // would otherwise stop the character 1.2 s into every test. The welcome tests undo it.
+        game->s["streak"] = qm::Json{{"day", game->today()}, {"n", 1}};
         start(std::move(args));
     }
     ~HarbourFixture() {

@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
     g.open_features();
     g.refresh_missions();
     g.s["missions"]["list"][0]["base"] = 0;
+    // Today's login reward is taken, so its reveal does not cover the screens.
+    g.s["streak"] = qm::Json{{"day", g.today()}, {"n", 1}};
 
     qm::Scene scene;
     Style::get().attach(scene);
