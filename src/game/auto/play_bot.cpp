@@ -15,6 +15,7 @@
 #include "game/meta/meta.h"
 #include "game/state/data.h"
 #include "game/state/data_chests.h"
+#include "game/state/data_guide.h"
 #include "game/state/game_state.h"
 #include "game/view/actor.h"
 
@@ -35,10 +36,12 @@ harbour::Point centre(const harbour::Zone& z) {
     return {z.x, z.z};
 }
 
-// The upgrade the guide's step `step` asks for ("" for steps at the zones).
+// The upgrade the guide's step `step` asks for ("" for steps at the zones and after the guide).
 std::string guide_upgrade(int step) {
-    (void)step;
-    return "";
+    const auto steps = Data::GUIDE();
+    if (step < 0 || step >= int(steps.size())) return "";
+    const Data::GuideStep& st = steps[size_t(step)];
+    return st.upgrade ? std::string(st.counter) : "";
 }
 
 }  // namespace

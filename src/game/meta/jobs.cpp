@@ -54,8 +54,9 @@ void Jobs::_tick() {
     else if (hud.panel_open == "boat")
         fill_boat();
     // Nothing opens by itself over another screen, over a reveal, or for a player who is not
-    // there; and the harbour greets its player first.
-    if (!calendar_shown && !h.bot() && g.login_ready() && g.has_feat("missions") &&
+    // there (an automatic player, or a run, which is offered no login reward); and the harbour
+    // greets its player first.
+    if (!calendar_shown && !h.bot() && !h.run_mode() && g.login_ready() && g.has_feat("missions") &&
         hud.panel_open.empty() && !hud.rewards_open() && h.clock() > CALENDAR_AFTER) {
         calendar_shown = true;
         fill_calendar();
