@@ -18,6 +18,7 @@
 #include "game/meta/meta.h"
 #include "game/state/costumes.h"
 #include "game/state/data.h"
+#include "game/state/data_jobs.h"
 #include "game/state/data_regions.h"
 #include "game/state/game_state.h"
 #include "game/view/actor.h"
@@ -770,9 +771,14 @@ void Runs::buildtest() {
     then(0.5, [this, report] {
         Game& g = h_.game();
         if (stations_) stations_->_buy("fisher");
-        // A card of the build's length or more.
+        // The smallest card that covers what is left of the build.
         const double left = g.build_left(Data::upgrade("fisher").station);
-        const int minutes = int(std::ceil(left / 60.0)) + 1;
+        int minutes = Data::CARDS.back();
+        for (int c : Data::CARDS)
+            if (c * 60.0 >= left) {
+                minutes = c;
+                break;
+            }
         js::obj(g.s, "speed")[std::to_string(minutes)] = 1;
         if (stations_) stations_->_use_card("fisher", minutes);
         report("card", 3, 1);

@@ -19,6 +19,7 @@
 #include "game/startup/sfx.h"
 #include "game/startup/updater.h"
 #include "game/state/game_state.h"
+#include "game/view/label3d.h"
 #include "game/view/style.h"
 
 int run_harbour(Game& game, const HarbourLoopOptions& o) {
@@ -122,6 +123,8 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
                                                      },
                                                      [&] { live = true; }});
 
+    const bool unseen = o.headless && automated && o.screenshot.empty();
+    Label3D::set_pictures(!unseen);
     qm::Input input;
     qm::DrawList2D list, intro_list;
     qm::Image shot;
@@ -150,8 +153,9 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
         qm::Renderer& r = platform->renderer();
         r.begin_frame(platform->width(), platform->height());
         // Once prepared, the harbour is drawn a first time beneath the opaque splash, so its
-        // meshes and shaders reach the GPU before it is seen.
-        if (live || (intro && intro->warm_now())) {
+        // meshes and shaders reach the GPU before it is seen. A run without a window is seen by
+        // nobody and takes no pictures: its frames skip the drawing's work altogether.
+        if (!unseen && (live || (intro && intro->warm_now()))) {
             Style::get().flush();
             r.draw_scene(scene);
             list.clear();
@@ -210,5 +214,6 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
     main.reset();
     qm::platform::set_url_opener(nullptr);
     Style::get().detach(scene);
+    Label3D::set_pictures(true);
     return rc;
 }

@@ -333,14 +333,24 @@ void Label3D::take_look(Look& l) const {
     l.outline_px = outline_px;
 }
 
+namespace {
+bool g_pictures = true;
+}  // namespace
+
+void Label3D::set_pictures(bool on) {
+    g_pictures = on;
+}
+
 void Label3D::paint_now(qm::Node& n, Paint& p) {
     ++p.repaints;
     const Look& l = p.want;
     qm::Color out = l.outline;
     out.a *= l.outline_alpha;
     // An empty label shows nothing at all (not even a transparent speck).
-    n.billboard->image =
-        l.text.empty() ? nullptr : recent_picture(l.text, l.font_size, l.outline_px, l.fill, out);
+    if (g_pictures)
+        n.billboard->image = l.text.empty() ? nullptr
+                                            : recent_picture(l.text, l.font_size, l.outline_px,
+                                                             l.fill, out);
     if (!p.painted) p.first_frame = n.scene().frame();
     p.shown = p.want;
     p.painted = true;

@@ -28,6 +28,11 @@ public:
     // Shortest scene time between two paints of one label: about ten a second at most.
     static constexpr double REPAINT_GAP = 0.1;
 
+    // Whether labels paint their pictures. A run that nobody sees (no window, no picture) turns
+    // this off: the texts, looks and repaint pacing all stay as they are, only the pixels that
+    // nobody would look at are not made.
+    static void set_pictures(bool on);
+
     Label3D() = default;
     // A label node under `parent` at `pos`. Display font, outline 14 px, dark blue outline.
     Label3D(qm::Scene& scene, qm::Node* parent, const qm::vec3& pos, int font_size = 48,
