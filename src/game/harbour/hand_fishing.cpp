@@ -321,8 +321,11 @@ std::string HandFishing::_catch(Actor& who, bool jump, qm::Json* into) {
     } else if (player) {
         sfx("plop");
     }
-    if (player) weigh(c.fish, c.variant, who.position());
-    // The festival's points join here once it exists.
+    if (player) {
+        weigh(c.fish, c.variant, who.position());
+        // The fish of the week is worth four festival points by hand, any other fish one.
+        h_.events.festival.emit(c.fish == g.fest_featured() ? 4 : 1);
+    }
     h_.events.caught.emit(Caught{&who, player, c.item});
     return c.item;
 }
@@ -344,6 +347,11 @@ void HandFishing::weigh(const std::string& fish, const std::string& variant, con
         h_.hud().float_text(at, kg, qm::ui::Color::hex(0xE8F6FF), 30);
     }
     if (rewards.is_array() && !rewards.empty()) g.grant(rewards);
+    // A giant is its own feat; a record that is no giant earns the smaller share.
+    if (wt.giant)
+        h_.events.festival.emit(8);
+    else if (wt.record)
+        h_.events.festival.emit(3);
 }
 
 void HandFishing::fish_jump(Actor& who, const std::string& item, const std::string& fish) {

@@ -95,6 +95,9 @@ public:
     void fill_album();
     void fill_wardrobe();
     void fill_map();
+    // The plain event panel of the feature-check run (meta_screens_event.cpp); players see the
+    // festival's screen instead.
+    void fill_event();
     // The back request: closes an open map; false when none was open.
     bool close_map();
     void _tick_lab();

@@ -25,6 +25,10 @@
 #include "game/state/data_guide.h"
 #include "game/state/data_regions.h"
 
+namespace Data {
+struct Letter;
+}
+
 // One argument of a text placeholder: texts, whole numbers and reals all print naturally.
 struct TextArg {
     std::string text;
@@ -422,9 +426,8 @@ public:
     // (jobs and legacy section end)
 
     // ---- values owned by systems not built yet: each is one hook, neutral until then ----
-    // Factor `kind` ("luck", "price", "town", "cards") of the weekly event running now: 1 until
-    // weekly events exist.
-    double event_factor(std::string_view /*kind*/) const { return 1.0; }
+    // Factor `kind` ("luck", "price", "town", "cards") of the event running now (game_events.cpp).
+    double event_factor(std::string_view kind) const;
     // Night's factor on the catch luck: 1 until night exists.
     double night_luck() const { return 1.0; }
     // Coins per second of the town's businesses: 0 until the town exists.
@@ -471,6 +474,54 @@ public:
     // Pays the pending coins (to "coins" and "earned") and forgets them; returns the coins.
     int64_t grant_offline();
     // (guide section end)
+
+    // ---- weekly events, the festival and story letters (game_events.cpp, game_story.cpp) ----
+    // One event: a weekly row, the weekend festival or a downloaded event, with the period it
+    // runs for. Never stored: chosen anew from the clock and "events" whenever it is asked for.
+    struct Event {
+        std::string id, icon, tr, en, d, d_en;
+        double luck = 1.0, price = 1.0, town = 1.0, cards = 1.0;
+        double start = 0.0, end = 0.0;  // Unix seconds: when this period began and ends
+        bool downloaded = false;
+    };
+    // The record keys of this section: the festival state, the festival tokens, the letters'
+    // places by harbour and the downloaded events.
+    static constexpr std::string_view K_FEST = "fest", K_TOKENS = "tokens", K_STORY = "story",
+                                      K_EVENTS = "events";
+    // Downloaded factors are held to this range, whatever the record holds: the range the update
+    // client already holds them to on arrival (a record can also come from an edited save).
+    static constexpr double EVENT_FACTOR_MIN = 0.5, EVENT_FACTOR_MAX = 5.0;
+    // A downloaded event running now, else the weekend festival on the local Saturday and
+    // Sunday, else the week's event (weeks begin on Monday 00:00 UTC).
+    Event event() const;
+    // The festival period's key: the event's id, its start and its end in whole hours.
+    std::string fest_key() const;
+    // The festival state {"key", "pts", "got"}, started afresh when the period has changed.
+    qm::Json& fest_state();
+    int64_t fest_points();
+    // Steps, from the first unclaimed one on, whose points are reached.
+    int fest_claimable();
+    // The fish of the week: one of the current harbour's eight, the same for a whole period.
+    std::string fest_featured() const;
+    // Festival points for a deed; none before missions open unless the player was reborn.
+    void fest_add(int64_t n);
+
+    // The counter a letter's goal kind reads (0 for a kind without one).
+    int64_t story_value(std::string_view kind) const;
+    // The current harbour's place in its chain {"i", "base"}, created when missing.
+    qm::Json& story_state();
+    // The current letter; an empty row (valid() false) once the chain is finished, and for a
+    // damaged index or a harbour without letters.
+    const Data::Letter& story_letter();
+    // Progress toward the current letter's goal, never below 0. Takes a counted letter's base
+    // the first time it is asked.
+    int64_t story_progress();
+    bool story_done();
+    // The ordinary reward of letter `l`: coins, pearls and a speed-up card; empty for a letter
+    // with a chest.
+    qm::Json story_rewards(const Data::Letter& l);
+    std::string story_goal_text(const Data::Letter& l) const;
+    // (festival and story section end)
 
     const std::string& data_dir() const { return data_dir_; }
     const std::string& resource_dir() const { return res_dir_; }

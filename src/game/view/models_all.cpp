@@ -1,3 +1,4 @@
+#include "game/view/decor_models.h"
 #include "game/view/models.h"
 
 namespace models {
@@ -13,6 +14,7 @@ void register_all() {
     register_items();
     register_scenery();
     register_characters();
+    decor_models::register_models();
 }
 
 }  // namespace models

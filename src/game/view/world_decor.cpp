@@ -171,10 +171,12 @@ void World::umbrella(float x, float z, const qm::Color& c) {
 }
 
 void World::beach_toys() {
-    for (auto [x, z] : {std::pair{-12.0f, 11.6f}, {6.8f, 14.4f}, {-0.6f, 5.2f}, {-3.6f, 13.8f}})
+    // The castles keep clear of the captain statue's and the fish fountain's places
+    // (Decor::ITEMS), which are the same in every harbour.
+    for (auto [x, z] : {std::pair{-11.4f, 10.2f}, {6.8f, 14.4f}, {0.9f, 6.9f}, {-3.6f, 13.8f}})
         sandcastle(x, z);
     const qm::Color bucket[] = {hexc(0xFF7A3D), hexc(0x3D8BFF), hexc(0xFFC83D), hexc(0x4CC94F)};
-    const float B[][2] = {{-11.0f, 12.4f}, {7.9f, 13.8f}, {0.6f, 5.9f}, {-2.6f, 14.4f}};
+    const float B[][2] = {{-10.4f, 10.9f}, {7.9f, 13.8f}, {2.0f, 7.5f}, {-2.6f, 14.4f}};
     for (int i = 0; i < 4; ++i) {
         qm::Node* b = scene_.create("Bucket");
         b->set_position({B[i][0], 0, B[i][1]});
