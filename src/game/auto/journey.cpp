@@ -14,9 +14,14 @@
 #include "game/harbour/stations.h"
 #include "game/host/harbour.h"
 #include "game/hud/hud.h"
+#include "game/meta/festival.h"
 #include "game/meta/jobs.h"
 #include "game/meta/legacy.h"
 #include "game/meta/meta.h"
+#include "game/meta/story.h"
+#include "game/state/data_events.h"
+#include "game/state/data_story.h"
+#include "game/state/decor.h"
 #include "game/state/data_jobs.h"
 #include "game/state/data_legacy.h"
 #include "game/state/data.h"
@@ -114,6 +119,8 @@ void Journey::start() {
     stations_ = h_.find<Stations>();
     jobs_ = h_.find<Jobs>();
     legacy_ = h_.find<Legacy>();
+    festival_ = h_.find<Festival>();
+    story_ = h_.find<Story>();
     qm::files::make_dirs(qm::files::join(g.data_dir(), "journey"));
     // The record of the run so far, or a new one on the first scene.
     (void)rec();
@@ -202,7 +209,7 @@ void Journey::compress(double sec) {
     earlier(s, "free_t", sec);
     earlier(s, "chest_t", sec);
     earlier(s, "boost_until", sec);
-    if (Json& boat = js::obj(s, "boat"); boat.is_object()) earlier(js::obj(boat, "trip"), "back", sec);
+    if (Json& boat = js::obj(s, "boat"); boat.is_object()) earlier(js::obj(boat, "trip"), "end", sec);
     if (Json& orders = js::obj(s, "orders"); orders.is_object()) {
         earlier(orders, "next", sec);
         for (Json& o : js::arr(orders, "list")) earlier(o, "end", sec);
@@ -334,6 +341,31 @@ void Journey::d_jobs() {
     const Json orders = g.orders();
     for (const Json& o : orders)
         if (!g.claim_order(o).empty()) js::add_int(stat, "orders", 1);
+    // The story's letter once it is done; the next festival step once its points are reached.
+    if (story_ && g.story_done()) {
+        const Data::Letter& l = g.story_letter();
+        const std::string who(l.who);
+        const int n = js::num_int(g.story_state(), "i", 0) + 1;
+        story_->claim();
+        log(fmt("letter %s %d done", who.c_str(), n));
+    }
+    if (festival_) {
+        Json& f = g.fest_state();
+        const int64_t got = js::i64(f, "got", 0);
+        if (got < int64_t(Data::FEST_STEPS.size()) &&
+            js::i64(f, "pts", 0) >= Data::FEST_STEPS[size_t(got)].pts)
+            festival_->claim(size_t(got));
+        // The first decoration not owned that tokens pay for, or that leaves 20 pearls.
+        for (const Decor::Item& it : Decor::ITEMS) {
+            if (Decor::owned(g, it.id)) continue;
+            const bool tokens = it.currency == "tokens";
+            const int64_t have = js::i64(g.s, tokens ? "tokens" : "pearls", 0);
+            if (have < it.price || (!tokens && have - it.price < 20)) continue;
+            festival_->buy_decor(it.id, nullptr);
+            if (Decor::owned(g, it.id)) log(fmt("decor %s", std::string(it.id).c_str()));
+            break;
+        }
+    }
     // The largest card that fits each running build.
     const Json builds = js::at(g.s, "builds");
     if (builds.is_object())

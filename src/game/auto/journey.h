@@ -21,6 +21,8 @@ class Meta;
 class Stations;
 class Jobs;
 class Legacy;
+class Festival;
+class Story;
 
 class Journey final : public Controller {
 public:
@@ -81,6 +83,8 @@ private:
     Stations* stations_ = nullptr;
     Jobs* jobs_ = nullptr;
     Legacy* legacy_ = nullptr;
+    Festival* festival_ = nullptr;
+    Story* story_ = nullptr;
     double decide_t_ = 0;
     double status_t_ = STATUS_EVERY;
     double shot_t_ = SHOT_EVERY;
