@@ -28,19 +28,13 @@ using qm::Json;
 
 namespace {
 
-// The runs this controller knows; the others are left to their own subsystems.
-bool scripted(const std::string& run) {
-    return run == "--playtest" || run == "--missiontest" || run == "--ftue" ||
-           run == "--voytest" || run == "--islandshot" || run == "--rodshot" ||
-           run == "--econ" || run == "--regiontest" || run == "--autotest" ||
-           run == "--buildtest";
-}
-
 }  // namespace
 
 std::unique_ptr<Controller> Runs::make(Harbour& h) {
     std::string run = runs::active(h.args(), h.game());
-    if (!scripted(run)) return nullptr;
+    // The long play-through and the pace table run elsewhere; every other run is scripted
+    // here, and one without a script says so and quits rather than play on unwatched.
+    if (run.empty() || run == "--journey" || run == "--pacetable") return nullptr;
     return std::make_unique<Runs>(h, std::move(run));
 }
 
@@ -84,7 +78,7 @@ void Runs::then(double wait, std::function<bool()> act) {
 void Runs::finish(int code) {
     if (done_) return;
     done_ = true;
-    check(code == 0);
+    if (code != 0) code_ = code;
     h_.save();
     h_.quit(code_);
 }
@@ -113,6 +107,13 @@ void Runs::start() {
         econ();
     else if (run_ == "--regiontest")
         regiontest();
+    else {
+        then(0.0, [this] {
+            print("RUN " + run_ + ": this run is not part of this build");
+            finish(2);
+            return true;
+        });
+    }
     then(0, [this] {
         finish();
         return true;
