@@ -106,9 +106,13 @@ struct GpuTex {
 };
 
 // The buffers of one 3D view (the main view or a render target).
+// With samples, the view draws into multisampled renderbuffers that are resolved into
+// `resolve_tex`; without (`direct`), it draws straight into `resolve_tex` and `scene_depth_tex`.
 struct ViewBuffers {
     int w = 0, h = 0, samples = -1;
+    bool direct = false;
     GLuint fbo = 0, color_rb = 0, depth_rb = 0;  // what the view draws into
+    GLuint scene_depth_tex = 0;                  // direct only: its depth
     GLuint resolve_fbo = 0, resolve_tex = 0;     // single-sample colour for post
     GLuint depth_fbo = 0, depth_tex = 0;         // a copy of the depth for water
     GLuint glow_fbo[2] = {0, 0}, glow_tex[2] = {0, 0};
@@ -120,8 +124,9 @@ struct ViewBuffers {
         glDeleteFramebuffers(6, fbos);
         GLuint rbs[] = {color_rb, depth_rb};
         glDeleteRenderbuffers(2, rbs);
-        GLuint texs[] = {resolve_tex, depth_tex, glow_tex[0], glow_tex[1], out_tex};
-        glDeleteTextures(5, texs);
+        GLuint texs[] = {resolve_tex, scene_depth_tex, depth_tex,
+                         glow_tex[0], glow_tex[1],     out_tex};
+        glDeleteTextures(6, texs);
         *this = ViewBuffers{};
     }
 };
@@ -149,6 +154,15 @@ GLuint fbo_with_tex(GLuint tex, GLenum attach) {
         glReadBuffer(GL_NONE);
     }
     return f;
+}
+
+// Mesa's and Google's CPU rasterisers. They shade every sample of a multisampled buffer, so four
+// samples cost about four times the pixels; an edge filter on the finished picture is far
+// cheaper there.
+bool software_rasteriser(const std::string& gpu) {
+    for (const char* s : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (gpu.find(s) != std::string::npos) return true;
+    return false;
 }
 
 class Gles3Renderer final : public Renderer {
@@ -188,6 +202,8 @@ public:
         hdr_ = exts.find("GL_EXT_color_buffer_float ") != std::string::npos ||
                exts.find("GL_EXT_color_buffer_half_float ") != std::string::npos;
         glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
+        const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        software_ = software_rasteriser(gpu ? gpu : "");
 
         std::string log;
         auto mk = [&](Program& p, const char* vs, const char* fs, const char* what) {
@@ -290,7 +306,7 @@ public:
         time_ = float(scene.time());
         int sw = std::max(1, int(std::lround(win_w_ * settings.render_scale)));
         int sh = std::max(1, int(std::lround(win_h_ * settings.render_scale)));
-        ensure_view(main_, sw, sh, std::min(settings.msaa, int(max_samples_)), false);
+        ensure_view(main_, sw, sh, view_samples(), false);
         bool shadows = settings.shadows && scene.sun.enabled && scene.sun.shadows;
         render_view(scene, main_, sw, sh, scene.env.background == Background::Transparent, shadows,
                     0, 0, 0, win_w_, win_h_, float(win_w_) / float(sw));
@@ -300,10 +316,13 @@ public:
         stats_.billboards = queue_.stats.billboards;
         stats_.particles = queue_.stats.particles;
         stats_.triangles = queue_.stats.triangles;
+        stats_.view_samples = main_.samples;
+        stats_.edge_aa = main_.samples == 0 && settings.edge_aa;
     }
 
     void draw_2d(const DrawList2D& list) override {
         if (list.cmds.empty() || list.verts.empty() || list.indices.empty()) return;
+        if (settings.skips(Pass::Hud)) return;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -369,6 +388,8 @@ public:
         frame_ready_ = true;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+
+    void finish() override { glFinish(); }
 
     bool read_frame(Image& out) override {
         if (!frame_ready_) return false;
@@ -532,7 +553,20 @@ private:
         v.release();
         v.w = w, v.h = h, v.samples = samples;
         GLenum cfmt = hdr_ ? GL_RGBA16F : GL_RGBA8;
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        GLenum type = hdr_ ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE;
+        v.resolve_tex = make_tex(w, h, cfmt, GL_RGBA, type, GL_LINEAR);
+        v.depth_tex =
+            make_tex(w, h, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+        v.depth_fbo = fbo_with_tex(v.depth_tex, GL_DEPTH_ATTACHMENT);
+        if (samples == 0) {
+            v.direct = true;
+            v.scene_depth_tex = make_tex(w, h, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT,
+                                         GL_UNSIGNED_INT, GL_NEAREST);
+            v.fbo = fbo_with_tex(v.resolve_tex, GL_COLOR_ATTACHMENT0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
+                                   v.scene_depth_tex, 0);
+        }
+        for (int attempt = 0; attempt < 2 && !v.direct; ++attempt) {
             glGenRenderbuffers(1, &v.color_rb);
             glBindRenderbuffer(GL_RENDERBUFFER, v.color_rb);
             glRenderbufferStorageMultisample(GL_RENDERBUFFER, v.samples, cfmt, w, h);
@@ -554,12 +588,7 @@ private:
             v.samples = 0;
         }
         v.samples = samples;  // remember what was asked, so the next frame does not rebuild
-        GLenum type = hdr_ ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE;
-        v.resolve_tex = make_tex(w, h, cfmt, GL_RGBA, type, GL_LINEAR);
-        v.resolve_fbo = fbo_with_tex(v.resolve_tex, GL_COLOR_ATTACHMENT0);
-        v.depth_tex =
-            make_tex(w, h, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
-        v.depth_fbo = fbo_with_tex(v.depth_tex, GL_DEPTH_ATTACHMENT);
+        if (!v.direct) v.resolve_fbo = fbo_with_tex(v.resolve_tex, GL_COLOR_ATTACHMENT0);
         v.gw = std::max(1, w / 4), v.gh = std::max(1, h / 4);
         for (int i = 0; i < 2; ++i) {
             v.glow_tex[i] = make_tex(v.gw, v.gh, cfmt, GL_RGBA, type, GL_LINEAR);
@@ -628,6 +657,9 @@ private:
         bool shadows, fog, water_depth;
         float near_plane, far_plane;
         int w, h;
+        // Outline hulls at least this many pixels wide (0: as the material says), and the world
+        // size of a pixel one unit in front of the camera.
+        float outline_min_px, pixel_world;
         uint64_t serial;
     };
 
@@ -649,6 +681,7 @@ private:
                     s.sun.shadow_strength);
         glUniform4f(p.loc("u_depth_info"), vs.near_plane, vs.far_plane, 1.0f / float(vs.w),
                     1.0f / float(vs.h));
+        glUniform2f(p.loc("u_outline_px"), vs.outline_min_px, vs.pixel_world);
         glUniform1i(p.loc("u_tex"), 0);
         glUniform1i(p.loc("u_shadow_map"), 1);
         glUniform1i(p.loc("u_depth"), 2);
@@ -739,7 +772,9 @@ private:
     }
 
     void draw_group(const std::vector<Batch>& batches, const ViewState& vs) {
+        const bool hulls = !settings.skips(Pass::Outlines), solid = !settings.skips(Pass::Scene);
         for (const Batch& b : batches) {
+            if (!(b.material->shading == Shading::Outline ? hulls : solid)) continue;
             std::string err;
             Program* p = program_for(*b.material, vs.shadows, vs.fog, vs.water_depth, err);
             if (!p) continue;
@@ -830,6 +865,9 @@ private:
         vs.near_plane = scene.camera.near_plane;
         vs.far_plane = scene.camera.far_plane;
         vs.w = w, vs.h = h;
+        // Without samples a hull thinner than a pixel breaks up into dots: hold it to one pixel.
+        vs.outline_min_px = vb.samples == 0 ? 1.0f : 0.0f;
+        vs.pixel_world = 2.0f * std::tan(scene.camera.vertical_fov(aspect) * 0.5f) / float(h);
         vs.serial = ++serial_;
         vs.water_depth = false;
         for (const Batch& b : queue_.group(DrawGroup::Water))
@@ -840,7 +878,7 @@ private:
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(queue_.instances.size() * sizeof(InstanceData)),
                      queue_.instances.empty() ? nullptr : queue_.instances.data(), GL_STREAM_DRAW);
 
-        if (vs.shadows) {
+        if (vs.shadows && !settings.skips(Pass::Shadow)) {
             ensure_shadow_map(std::clamp(sun.shadow_map_size, 256, 4096));
             vs.shadow_vp = shadow_view_projection(scene);
             glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
@@ -860,6 +898,9 @@ private:
             mat4 bias(1.0f);
             bias[3][2] = -sun.shadow_bias * 0.05f;
             vs.shadow_vp = bias * vs.shadow_vp;
+        } else if (vs.shadows) {
+            // Left out for a measurement: the lookups stay, reading the last map.
+            vs.shadow_vp = shadow_view_projection(scene);
         } else {
             vs.shadow_vp = mat4(1.0f);
         }
@@ -879,8 +920,46 @@ private:
             glClearColor(c.x, c.y, c.z, 1);
         }
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (!transparent && env.background == Background::Sky) {
-            glDisable(GL_DEPTH_TEST);
+        // Solid things front to back, then the water, then the sky only where neither is: on a
+        // portrait harbour view that is almost nowhere, and the depth test rejects the rest
+        // before any sky is shaded.
+        draw_group(queue_.group(DrawGroup::Opaque), vs);
+        if (!queue_.group(DrawGroup::Water).empty() && !settings.skips(Pass::Water)) {
+            if (vs.water_depth) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, vb.fbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, vb.depth_fbo);
+                glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                glBindFramebuffer(GL_FRAMEBUFFER, vb.fbo);
+                glActiveTexture(GL_TEXTURE2);
+                glBindTexture(GL_TEXTURE_2D, vb.depth_tex);
+                glActiveTexture(GL_TEXTURE0);
+            }
+            for (const Batch& b : queue_.group(DrawGroup::Water)) {
+                std::string err;
+                Program* p = program_for(*b.material, vs.shadows, vs.fog, vs.water_depth, err);
+                if (!p) continue;
+                glUseProgram(p->id);
+                set_view_uniforms(*p, vs);
+                set_material_uniforms(*p, *b.material);
+                glEnable(GL_DEPTH_TEST);
+                glDisable(GL_CULL_FACE);
+                glDepthMask(GL_TRUE);
+                glDisable(GL_POLYGON_OFFSET_FILL);
+                // Without the depth behind it the water is fully opaque: blending would only
+                // read back every pixel under the sea for nothing.
+                if (vs.water_depth) {
+                    glEnable(GL_BLEND);
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                        GL_ONE_MINUS_SRC_ALPHA);
+                } else {
+                    glDisable(GL_BLEND);
+                }
+                draw_batch(b);
+            }
+        }
+        if (!transparent && env.background == Background::Sky && !settings.skips(Pass::Sky)) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);  // the sky lies on the far plane, where the clear left 1
             glDisable(GL_BLEND);
             glDisable(GL_CULL_FACE);
             glDepthMask(GL_FALSE);
@@ -897,51 +976,27 @@ private:
             glUniform2f(sky_prog_.loc("u_sun"), std::cos(deg(env.sky.sun_size_deg) * 0.5f),
                         std::cos(deg(env.sky.sun_fade_deg)));
             fullscreen(sky_prog_);
+            glDepthFunc(GL_LESS);
         }
-
-        draw_group(queue_.group(DrawGroup::Opaque), vs);
-        if (!queue_.group(DrawGroup::Water).empty()) {
-            if (vs.water_depth) {
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, vb.fbo);
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, vb.depth_fbo);
-                glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-                glBindFramebuffer(GL_FRAMEBUFFER, vb.fbo);
-                glActiveTexture(GL_TEXTURE2);
-                glBindTexture(GL_TEXTURE_2D, vb.depth_tex);
-                glActiveTexture(GL_TEXTURE0);
-            }
-            glEnable(GL_BLEND);
-            for (const Batch& b : queue_.group(DrawGroup::Water)) {
-                std::string err;
-                Program* p = program_for(*b.material, vs.shadows, vs.fog, vs.water_depth, err);
-                if (!p) continue;
-                glUseProgram(p->id);
-                set_view_uniforms(*p, vs);
-                set_material_uniforms(*p, *b.material);
-                glEnable(GL_DEPTH_TEST);
-                glDisable(GL_CULL_FACE);
-                glDepthMask(GL_TRUE);
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                    GL_ONE_MINUS_SRC_ALPHA);
-                draw_batch(b);
-            }
+        if (!settings.skips(Pass::Transparent)) {
+            draw_group(queue_.group(DrawGroup::Transparent), vs);
+            draw_group(queue_.group(DrawGroup::Additive), vs);
         }
-        draw_group(queue_.group(DrawGroup::Transparent), vs);
-        draw_group(queue_.group(DrawGroup::Additive), vs);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        draw_billboards(vs, scene.camera, false, true);
+        if (!settings.skips(Pass::Billboards)) draw_billboards(vs, scene.camera, false, true);
 
-        // Resolve, glow, composite.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, vb.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, vb.resolve_fbo);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // Resolve (a view drawn without samples already is its picture), glow, composite.
+        if (!vb.direct && !settings.skips(Pass::Resolve)) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, vb.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, vb.resolve_fbo);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         glDepthMask(GL_FALSE);
         bool glow = env.glow.enabled && settings.post && !transparent;
-        if (glow) {
+        if (glow && !settings.skips(Pass::Glow)) {
             glBindFramebuffer(GL_FRAMEBUFFER, vb.glow_fbo[0]);
             glViewport(0, 0, vb.gw, vb.gh);
             glActiveTexture(GL_TEXTURE0);
@@ -981,16 +1036,26 @@ private:
                         env.adjust.saturation);
         else
             glUniform3f(comp_prog_.loc("u_adjust"), 1, 1, 1);
-        fullscreen(comp_prog_);
+        // Without samples the edges are smoothed here, reading the scene at its own texels.
+        const bool smooth = vb.samples == 0 && settings.edge_aa;
+        glUniform3f(comp_prog_.loc("u_edge"), smooth ? 1.0f : 0.0f, 1.0f / float(w),
+                    1.0f / float(h));
+        if (!settings.skips(Pass::Composite)) fullscreen(comp_prog_);
 
         // Labels over everything: drawn on the finished picture at its own resolution.
-        draw_billboards(vs, scene.camera, true, false);
+        if (!settings.skips(Pass::Labels)) draw_billboards(vs, scene.camera, true, false);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, win_w_, win_h_);
         glDisable(GL_BLEND);
     }
 
+    // Samples of the main view: none on a CPU rasteriser, where the composite smooths edges.
+    int view_samples() const {
+        return software_ ? 0 : std::clamp(settings.msaa, 0, int(max_samples_));
+    }
+
     bool hdr_ = false;
+    bool software_ = false;
     GLint max_samples_ = 0;
     int win_w_ = 1, win_h_ = 1;
     float time_ = 0;

@@ -18,6 +18,7 @@ uniform vec2 u_uv_scale;
 uniform vec2 u_uv_offset;
 uniform float u_time;
 uniform float u_outline_width;
+uniform vec2 u_outline_px;  // least width in pixels (0: none), world size of a pixel at depth 1
 uniform vec4 u_wave;  // height, length, speed, unused
 
 out vec3 v_world;
@@ -47,9 +48,12 @@ vec3 waves(vec2 p) {
 void main() {
     vec3 p = a_pos;
 #ifdef OUTLINE
-    // Grow along the normal by a fixed world width whatever the object's scale.
+    // Grow along the normal by a fixed world width whatever the object's scale, and by at least
+    // the pixels asked for at this vertex's distance.
     float sc = max(length(i_model[0].xyz), 0.0001);
-    p += normalize(a_normal) * (u_outline_width / sc);
+    float dist = max((u_view_proj * (i_model * vec4(a_pos, 1.0))).w, 0.0);
+    float width = max(u_outline_width, u_outline_px.x * u_outline_px.y * dist);
+    p += normalize(a_normal) * (width / sc);
 #endif
     vec4 wp = i_model * vec4(p, 1.0);
     vec3 s2 = vec3(dot(i_model[0].xyz, i_model[0].xyz), dot(i_model[1].xyz, i_model[1].xyz),
@@ -382,14 +386,40 @@ uniform float u_glow_amount;
 uniform float u_exposure;
 uniform int u_filmic;
 uniform vec3 u_adjust;  // brightness, contrast, saturation
+uniform vec3 u_edge;    // smoothing on (1) or off, one texel of the scene
 out vec4 o_color;
+float luma(vec3 c) { return sqrt(dot(c, vec3(0.299, 0.587, 0.114)) * u_exposure); }
+// Edge smoothing for a view drawn without samples: where the four diagonal neighbours show an
+// edge, two or four taps along it are averaged (the blur never crosses the edge). Flat areas,
+// most of a frame, keep their one tap.
+vec4 smoothed(vec2 uv) {
+    vec4 m = texture(u_scene, uv);
+    if (u_edge.x < 0.5) return m;
+    vec2 px = u_edge.yz;
+    float nw = luma(texture(u_scene, uv + vec2(-px.x, -px.y)).rgb);
+    float ne = luma(texture(u_scene, uv + vec2(px.x, -px.y)).rgb);
+    float sw = luma(texture(u_scene, uv + vec2(-px.x, px.y)).rgb);
+    float se = luma(texture(u_scene, uv + vec2(px.x, px.y)).rgb);
+    float lm = luma(m.rgb);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.125)) return m;
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 0.0078125);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * px;
+    vec4 a = 0.5 * (texture(u_scene, uv + dir * (1.0 / 3.0 - 0.5)) +
+                    texture(u_scene, uv + dir * (2.0 / 3.0 - 0.5)));
+    vec4 b = 0.5 * a + 0.25 * (texture(u_scene, uv - dir * 0.5) + texture(u_scene, uv + dir * 0.5));
+    float lb = luma(b.rgb);
+    return (lb < lo || lb > hi) ? a : b;
+}
 vec3 filmic(vec3 x) {
     // A fitted ACES curve: soft shoulder, a little more contrast in the mids.
     x *= 0.6;
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 void main() {
-    vec4 s = texture(u_scene, v_uv);
+    vec4 s = smoothed(v_uv);
     vec3 c = s.rgb + texture(u_glow, v_uv).rgb * u_glow_amount;
     c *= u_exposure;
     c = u_filmic == 1 ? filmic(c * 1.6) : clamp(c, 0.0, 1.0);

@@ -168,8 +168,7 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                 const Material* mat = mref ? mref.get() : &default_material();
                 if (in_view) {
                     ++stats.mesh_instances;
-                    // Passes in drawing order: a next pass with a lower priority (the outline)
-                    // belongs in the same group and sorts before its surface.
+                    // Every pass of the material; the groups' sorting puts them in order.
                     for (const Material* m = mat; m; m = m->next_pass.get()) {
                         DrawGroup g = m->shading == Shading::Water  ? DrawGroup::Water
                                       : m->blend == Blend::Additive ? DrawGroup::Additive
@@ -237,8 +236,14 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
     flatten(shadow_pending_, shadow_used_, shadow);
     if (shadow_pending_.size() > shadow_used_ * 2 + 64) shadow_pending_.resize(shadow_used_);
 
+    // Solid hulls go after every solid surface whatever their priority: the depth test gives the
+    // same picture either way, and drawn last a hull's inside is hidden before it is shaded, so
+    // only the rim that shows costs pixels.
     auto& opaque = groups[int(DrawGroup::Opaque)];
     std::stable_sort(opaque.begin(), opaque.end(), [](const Batch& a, const Batch& b) {
+        const bool ha = a.material->shading == Shading::Outline;
+        const bool hb = b.material->shading == Shading::Outline;
+        if (ha != hb) return hb;
         if (a.material->priority != b.material->priority)
             return a.material->priority < b.material->priority;
         if (a.material->shading != b.material->shading)

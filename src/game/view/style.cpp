@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/mesh/builders.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 
 namespace {
@@ -56,6 +57,12 @@ void Style::set_gfx_low(bool low) {
     if (low == gfx_low_) return;
     gfx_low_ = low;
     clear_cache();
+}
+
+void Style::apply_graphics(qm::RenderSettings& s, bool low) {
+    // Low graphics: the 3D view at 0.6 of the window's resolution and no sun shadows.
+    s.render_scale = low ? 0.6f : 1.0f;
+    s.shadows = !low;
 }
 
 void Style::flush() {

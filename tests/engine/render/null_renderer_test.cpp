@@ -40,7 +40,7 @@ TEST(Batching, RepeatedMeshesShareOneDrawPerMaterial) {
     EXPECT_EQ(st.shadow_batches, 1) << "depth-only drawing ignores the material";
 }
 
-TEST(Batching, OutlinePassSortsBeforeItsSurfaceAndOverlaysGoLast) {
+TEST(Batching, OutlineHullsDrawAfterEverySolidSurfaceAndOverlaysGoLast) {
     World w;
     auto toon = make_toon(hex("FFB547"));
     toon->next_pass = make_outline_for(*toon);
@@ -51,14 +51,20 @@ TEST(Batching, OutlinePassSortsBeforeItsSurfaceAndOverlaysGoLast) {
         n->set_mesh(m, toon).overlay = golden;
         n->set_position({float(i), 0, 0});
     }
+    // A plain surface of a later priority still draws before the hull: a hull drawn last is
+    // hidden by whatever is in front of it before it is shaded.
+    auto late = make_material(hex("3D8BFF"));
+    late->priority = 2;
+    w.s.create()->set_mesh(mesh::box({1, 1, 1}), late).cast_shadow = false;
     RenderQueue q;
     w.s.update_transforms();
     q.build(w.s, 450.0f / 975.0f, true);
     const auto& opaque = q.group(DrawGroup::Opaque);
-    ASSERT_EQ(opaque.size(), 2u);
-    EXPECT_EQ(opaque[0].material->shading, Shading::Outline);
-    EXPECT_EQ(opaque[1].material, toon.get());
-    EXPECT_EQ(opaque[1].instance_count, 5u);
+    ASSERT_EQ(opaque.size(), 3u);
+    EXPECT_EQ(opaque[0].material, toon.get());
+    EXPECT_EQ(opaque[0].instance_count, 5u);
+    EXPECT_EQ(opaque[1].material, late.get());
+    EXPECT_EQ(opaque[2].material->shading, Shading::Outline);
     ASSERT_EQ(q.group(DrawGroup::Additive).size(), 1u);
     EXPECT_EQ(q.group(DrawGroup::Additive)[0].instance_count, 5u);
 }
