@@ -1,14 +1,21 @@
 // The OpenGL ES 3.0 renderer. One frame:
 //
 //   render targets that are due (each: its own small world, transparent, multisampled)
-//   shadow map of the sun (depth only, one batch per shadow-casting mesh)
-//   3D view into a multisampled HDR buffer at render scale: sky, solid batches (outlines first),
-//     water (reading a copy of the solid world's depth for foam and shallows), translucent and
-//     additive batches, depth-tested billboards
-//   resolve, glow (bright pass + two blurs at quarter size), composite: exposure, filmic curve,
-//     colour adjustment, sRGB, scaled up to the window
+//   shadow map of the sun (depth only, one batch per shadow-casting mesh), fitted to what the
+//     camera sees of the ground
+//   3D view into an HDR buffer at render scale, multisampled on a GPU and single-sampled on a CPU
+//     rasteriser: solid batches front to back (outline hulls after every surface), water
+//     (reading a copy of the solid world's depth for foam and shallows), the sky where nothing
+//     else is, translucent and additive batches, depth-tested billboards
+//   resolve (multisampled only), glow (bright pass + one blur each way at quarter size),
+//     composite: edge smoothing (single-sampled only), exposure, filmic curve, colour
+//     adjustment, gamma, scaled up to the window
 //   billboards drawn over everything, at window resolution so labels stay crisp at any render
 //     scale; then the 2D interface
+//
+// A CPU rasteriser (Mesa's llvmpipe on a machine without a graphics card) pays for every pixel,
+// every sample, every texture lookup and every transcendental function, and runs both sides of
+// every branch: the shaders keep those few, and variants are separate programs.
 //
 // GL objects are created lazily the first time something is drawn and freed when the object
 // they mirror announces its death (gpu_release.h).
@@ -68,7 +75,8 @@ GLuint compile(GLenum type, const std::string& src, std::string& log) {
 }
 
 GLuint link(const std::string& defines, const char* vs, const char* fs, std::string& log) {
-    std::string head = "#version 300 es\nprecision highp float;\nprecision highp int;\n" + defines;
+    std::string head = "#version 300 es\nprecision highp float;\nprecision highp int;\n" + defines +
+                       glsl::COLOUR_FITS;
     GLuint v = compile(GL_VERTEX_SHADER, head + vs, log);
     if (!v) return 0;
     GLuint f = compile(GL_FRAGMENT_SHADER, head + fs, log);
@@ -175,7 +183,7 @@ public:
         main_.release();
         for (auto& [k, p] : programs_) glDeleteProgram(p.id);
         for (Program* p : {&depth_prog_, &sky_prog_, &bb_prog_, &bright_prog_, &blur_prog_,
-                           &comp_prog_, &ui_prog_})
+                           &comp_prog_, &comp_aa_prog_, &ui_prog_})
             glDeleteProgram(p->id);
         GLuint bufs[] = {inst_buf_, bb_buf_, ui_vbo_, ui_ibo_};
         glDeleteBuffers(4, bufs);
@@ -206,8 +214,9 @@ public:
         software_ = software_rasteriser(gpu ? gpu : "");
 
         std::string log;
-        auto mk = [&](Program& p, const char* vs, const char* fs, const char* what) {
-            p.id = link("", vs, fs, log);
+        auto mk = [&](Program& p, const char* vs, const char* fs, const char* what,
+                      const char* defines = "") {
+            p.id = link(defines, vs, fs, log);
             if (!p.id) error = std::string(what) + " shader: " + log;
             return p.id != 0;
         };
@@ -217,6 +226,8 @@ public:
             !mk(bright_prog_, glsl::FULLSCREEN_VS, glsl::BRIGHT_FS, "glow") ||
             !mk(blur_prog_, glsl::FULLSCREEN_VS, glsl::BLUR_FS, "blur") ||
             !mk(comp_prog_, glsl::FULLSCREEN_VS, glsl::COMPOSITE_FS, "composite") ||
+            !mk(comp_aa_prog_, glsl::FULLSCREEN_VS, glsl::COMPOSITE_FS, "composite",
+                "#define EDGE_AA\n") ||
             !mk(ui_prog_, glsl::UI_VS, glsl::UI_FS, "interface"))
             return false;
         // Every variant of the mesh shader must build on this GPU; find out now, not mid-game.
@@ -601,13 +612,13 @@ private:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    void ensure_shadow_map(int size) {
-        if (shadow_tex_ && shadow_size_ == size) return;
+    void ensure_shadow_map(int w, int h) {
+        if (shadow_tex_ && shadow_w_ == w && shadow_h_ == h) return;
         glDeleteTextures(1, &shadow_tex_);
         glDeleteFramebuffers(1, &shadow_fbo_);
-        shadow_size_ = size;
-        shadow_tex_ = make_tex(size, size, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT,
-                               GL_UNSIGNED_INT, GL_LINEAR);
+        shadow_w_ = w, shadow_h_ = h;
+        shadow_tex_ =
+            make_tex(w, h, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         shadow_fbo_ = fbo_with_tex(shadow_tex_, GL_DEPTH_ATTACHMENT);
@@ -674,10 +685,11 @@ private:
         glUniform3fv(p.loc("u_light_color"), 1, &vs.light_color[0]);
         glUniform3fv(p.loc("u_ambient"), 1, &vs.ambient[0]);
         glUniform1f(p.loc("u_time"), time_);
-        glUniform3f(p.loc("u_fog_color"), s.env.fog.color.r, s.env.fog.color.g, s.env.fog.color.b);
+        const vec3 fog = lin(s.env.fog.color);
+        glUniform3fv(p.loc("u_fog_color"), 1, &fog[0]);
         glUniform2f(p.loc("u_fog_range"), s.env.fog.begin, s.env.fog.end);
-        float texel = 1.0f / float(std::max(1, shadow_size_));
-        glUniform3f(p.loc("u_shadow"), texel, std::max(0.5f, s.sun.shadow_blur),
+        glUniform4f(p.loc("u_shadow"), 1.0f / float(std::max(1, shadow_w_)),
+                    1.0f / float(std::max(1, shadow_h_)), std::max(0.5f, s.sun.shadow_blur),
                     s.sun.shadow_strength);
         glUniform4f(p.loc("u_depth_info"), vs.near_plane, vs.far_plane, 1.0f / float(vs.w),
                     1.0f / float(vs.h));
@@ -689,6 +701,8 @@ private:
 
     void set_material_uniforms(Program& p, const Material& m) {
         glUniform4f(p.loc("u_color"), m.color.r, m.color.g, m.color.b, m.color.a);
+        const vec3 cl = lin(m.color);
+        glUniform3fv(p.loc("u_color_lin"), 1, &cl[0]);
         glUniform2f(p.loc("u_uv_scale"), m.uv_scale.x, m.uv_scale.y);
         glUniform2f(p.loc("u_uv_offset"), m.uv_offset.x, m.uv_offset.y);
         vec3 e = lin(m.emission);
@@ -699,12 +713,18 @@ private:
         glUniform1f(p.loc("u_outline_width"), m.outline_width);
         const WaterParams& w = m.water;
         glUniform4f(p.loc("u_wave"), w.wave_height, w.wave_length, w.wave_speed, 0);
-        glUniform4f(p.loc("u_water_shallow"), w.shallow.r, w.shallow.g, w.shallow.b, 1);
-        glUniform4f(p.loc("u_water_deep"), w.deep.r, w.deep.g, w.deep.b, 1);
-        glUniform4f(p.loc("u_water_foam"), w.foam.r, w.foam.g, w.foam.b, w.foam_width);
+        if (m.shading == Shading::Water) {
+            const vec3 sh = lin(w.shallow), dp = lin(w.deep), fm = lin(w.foam);
+            glUniform4f(p.loc("u_water_shallow"), sh.x, sh.y, sh.z, 1);
+            glUniform4f(p.loc("u_water_deep"), dp.x, dp.y, dp.z, 1);
+            glUniform4f(p.loc("u_water_foam"), fm.x, fm.y, fm.z, w.foam_width);
+        }
+        if (m.shading == Shading::Stripes) {
+            const vec3 a = lin(m.stripes.a), b = lin(m.stripes.b);
+            glUniform4f(p.loc("u_stripes_a"), a.x, a.y, a.z, 1);
+            glUniform4f(p.loc("u_stripes_b"), b.x, b.y, b.z, 1);
+        }
         const StripeParams& st = m.stripes;
-        glUniform4f(p.loc("u_stripes_a"), st.a.r, st.a.g, st.a.b, 1);
-        glUniform4f(p.loc("u_stripes_b"), st.b.r, st.b.g, st.b.b, 1);
         glUniform2f(p.loc("u_stripes"), st.bands, st.speed);
         if (m.texture && m.shading != Shading::Water && m.shading != Shading::Stripes) {
             int mode;
@@ -879,10 +899,11 @@ private:
                      queue_.instances.empty() ? nullptr : queue_.instances.data(), GL_STREAM_DRAW);
 
         if (vs.shadows && !settings.skips(Pass::Shadow)) {
-            ensure_shadow_map(std::clamp(sun.shadow_map_size, 256, 4096));
-            vs.shadow_vp = shadow_view_projection(scene);
+            const ShadowView& sv = queue_.shadow_view;
+            ensure_shadow_map(std::clamp(sv.width, 64, 4096), std::clamp(sv.height, 64, 4096));
+            vs.shadow_vp = sv.view_proj;
             glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-            glViewport(0, 0, shadow_size_, shadow_size_);
+            glViewport(0, 0, shadow_w_, shadow_h_);
             glDepthMask(GL_TRUE);
             glClear(GL_DEPTH_BUFFER_BIT);
             glEnable(GL_DEPTH_TEST);
@@ -900,7 +921,7 @@ private:
             vs.shadow_vp = bias * vs.shadow_vp;
         } else if (vs.shadows) {
             // Left out for a measurement: the lookups stay, reading the last map.
-            vs.shadow_vp = shadow_view_projection(scene);
+            vs.shadow_vp = queue_.shadow_view.view_proj;
         } else {
             vs.shadow_vp = mat4(1.0f);
         }
@@ -966,11 +987,11 @@ private:
             glUseProgram(sky_prog_.id);
             mat4 inv = glm::inverse(vs.view_proj);
             glUniformMatrix4fv(sky_prog_.loc("u_inv_view_proj"), 1, GL_FALSE, &inv[0][0]);
-            glUniform3f(sky_prog_.loc("u_top"), env.sky.top.r, env.sky.top.g, env.sky.top.b);
-            glUniform3f(sky_prog_.loc("u_horizon"), env.sky.horizon.r, env.sky.horizon.g,
-                        env.sky.horizon.b);
-            glUniform3f(sky_prog_.loc("u_bottom"), env.sky.bottom.r, env.sky.bottom.g,
-                        env.sky.bottom.b);
+            const vec3 top = lin(env.sky.top), horizon = lin(env.sky.horizon),
+                       bottom = lin(env.sky.bottom);
+            glUniform3fv(sky_prog_.loc("u_top"), 1, &top[0]);
+            glUniform3fv(sky_prog_.loc("u_horizon"), 1, &horizon[0]);
+            glUniform3fv(sky_prog_.loc("u_bottom"), 1, &bottom[0]);
             glUniform3fv(sky_prog_.loc("u_sun_dir"), 1, &vs.light_dir[0]);
             glUniform3fv(sky_prog_.loc("u_sun_color"), 1, &vs.light_color[0]);
             glUniform2f(sky_prog_.loc("u_sun"), std::cos(deg(env.sky.sun_size_deg) * 0.5f),
@@ -1004,19 +1025,22 @@ private:
             glUseProgram(bright_prog_.id);
             glUniform1i(bright_prog_.loc("u_tex"), 0);
             glUniform2f(bright_prog_.loc("u_params"), env.glow.threshold, env.glow.bloom);
+            glUniform2f(bright_prog_.loc("u_texel"), 1.0f / float(w), 1.0f / float(h));
             fullscreen(bright_prog_);
             glUseProgram(blur_prog_.id);
             glUniform1i(blur_prog_.loc("u_tex"), 0);
-            for (int pass = 0; pass < 2; ++pass) {
-                glBindFramebuffer(GL_FRAMEBUFFER, vb.glow_fbo[1]);
-                glBindTexture(GL_TEXTURE_2D, vb.glow_tex[0]);
-                glUniform2f(blur_prog_.loc("u_dir"), 1.0f / vb.gw, 0);
-                fullscreen(blur_prog_);
-                glBindFramebuffer(GL_FRAMEBUFFER, vb.glow_fbo[0]);
-                glBindTexture(GL_TEXTURE_2D, vb.glow_tex[1]);
-                glUniform2f(blur_prog_.loc("u_dir"), 0, 1.0f / vb.gh);
-                fullscreen(blur_prog_);
-            }
+            // One blur across and one down, each a √2 wider step: the spread of two rounds
+            // of the same kernel at half the passes (every pass costs a CPU rasteriser a
+            // flush and a sweep of its threads).
+            const float step = 1.41421f;
+            glBindFramebuffer(GL_FRAMEBUFFER, vb.glow_fbo[1]);
+            glBindTexture(GL_TEXTURE_2D, vb.glow_tex[0]);
+            glUniform2f(blur_prog_.loc("u_dir"), step / float(vb.gw), 0);
+            fullscreen(blur_prog_);
+            glBindFramebuffer(GL_FRAMEBUFFER, vb.glow_fbo[0]);
+            glBindTexture(GL_TEXTURE_2D, vb.glow_tex[1]);
+            glUniform2f(blur_prog_.loc("u_dir"), 0, step / float(vb.gh));
+            fullscreen(blur_prog_);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, final_fbo);
         glViewport(fx, fy, fw, fh);
@@ -1024,23 +1048,22 @@ private:
         glBindTexture(GL_TEXTURE_2D, glow ? vb.glow_tex[0] : white_);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, vb.resolve_tex);
-        glUseProgram(comp_prog_.id);
-        glUniform1i(comp_prog_.loc("u_scene"), 0);
-        glUniform1i(comp_prog_.loc("u_glow"), 1);
-        glUniform1f(comp_prog_.loc("u_glow_amount"), glow ? env.glow.intensity : 0.0f);
+        // Without samples the edges are smoothed here, reading the scene at its own texels.
+        Program& comp = vb.samples == 0 && settings.edge_aa ? comp_aa_prog_ : comp_prog_;
+        glUseProgram(comp.id);
+        glUniform1i(comp.loc("u_scene"), 0);
+        glUniform1i(comp.loc("u_glow"), 1);
+        glUniform1f(comp.loc("u_glow_amount"), glow ? env.glow.intensity : 0.0f);
         bool post = settings.post;
-        glUniform1f(comp_prog_.loc("u_exposure"), env.exposure);
-        glUniform1i(comp_prog_.loc("u_filmic"), env.tonemap == ToneMap::Filmic ? 1 : 0);
+        glUniform1f(comp.loc("u_exposure"), env.exposure);
+        glUniform1i(comp.loc("u_filmic"), env.tonemap == ToneMap::Filmic ? 1 : 0);
         if (post && env.adjust.enabled)
-            glUniform3f(comp_prog_.loc("u_adjust"), env.adjust.brightness, env.adjust.contrast,
+            glUniform3f(comp.loc("u_adjust"), env.adjust.brightness, env.adjust.contrast,
                         env.adjust.saturation);
         else
-            glUniform3f(comp_prog_.loc("u_adjust"), 1, 1, 1);
-        // Without samples the edges are smoothed here, reading the scene at its own texels.
-        const bool smooth = vb.samples == 0 && settings.edge_aa;
-        glUniform3f(comp_prog_.loc("u_edge"), smooth ? 1.0f : 0.0f, 1.0f / float(w),
-                    1.0f / float(h));
-        if (!settings.skips(Pass::Composite)) fullscreen(comp_prog_);
+            glUniform3f(comp.loc("u_adjust"), 1, 1, 1);
+        glUniform2f(comp.loc("u_edge"), 1.0f / float(w), 1.0f / float(h));
+        if (!settings.skips(Pass::Composite)) fullscreen(comp);
 
         // Labels over everything: drawn on the finished picture at its own resolution.
         if (!settings.skips(Pass::Labels)) draw_billboards(vs, scene.camera, true, false);
@@ -1064,7 +1087,8 @@ private:
 
     RenderQueue queue_;
     std::unordered_map<uint32_t, Program> programs_;
-    Program depth_prog_, sky_prog_, bb_prog_, bright_prog_, blur_prog_, comp_prog_, ui_prog_;
+    Program depth_prog_, sky_prog_, bb_prog_, bright_prog_, blur_prog_, comp_prog_, comp_aa_prog_,
+        ui_prog_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTex> textures_;
     std::unordered_map<uint64_t, ViewBuffers> targets_;
@@ -1072,7 +1096,7 @@ private:
     GLuint inst_buf_ = 0, empty_vao_ = 0, bb_vao_ = 0, bb_buf_ = 0;
     GLuint ui_vao_ = 0, ui_vbo_ = 0, ui_ibo_ = 0;
     GLuint shadow_tex_ = 0, shadow_fbo_ = 0;
-    int shadow_size_ = 0;
+    int shadow_w_ = 0, shadow_h_ = 0;
     GLuint white_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/render_queue.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -62,20 +63,62 @@ struct Frustum {
 
 }  // namespace
 
-mat4 shadow_view_projection(const Scene& s) {
-    vec3 dir = s.sun.direction();
-    float d = s.sun.shadow_distance;
-    // Snap the centre to whole shadow-map texels so the shadows do not shimmer while the sun
-    // follows the player.
-    vec3 up = std::fabs(dir.y) > 0.99f ? vec3(0, 0, 1) : vec3(0, 1, 0);
-    mat4 view = glm::lookAt(vec3(0), dir, up);
-    vec3 c = vec3(view * vec4(s.sun.follow, 1.0f));
-    float texel = 2 * d / float(std::max(64, s.sun.shadow_map_size));
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
-    float depth = d * 3.0f;
-    mat4 proj = glm::ortho(c.x - d, c.x + d, c.y - d, c.y + d, -c.z - depth, -c.z + depth);
-    return proj * view;
+ShadowView shadow_view(const Scene& s, float aspect) {
+    const DirectionalLight& sun = s.sun;
+    const vec3 dir = sun.direction();
+    const float d = sun.shadow_distance;
+    const vec3 up = std::fabs(dir.y) > 0.99f ? vec3(0, 0, 1) : vec3(0, 1, 0);
+    const mat4 view = glm::lookAt(vec3(0), dir, up);
+    const float texel = 2 * d / float(std::max(64, sun.shadow_map_size));
+    const vec3 f = vec3(view * vec4(sun.follow, 1.0f));
+
+    // What the camera sees between the floor and the ceiling: the corners of its frustum that lie
+    // in that slab and the points where the frustum's edges cross its two planes.
+    const Camera& cam = s.camera;
+    const float ty = std::tan(cam.vertical_fov(aspect) * 0.5f), tx = ty * aspect;
+    const vec3 fwd = cam.orientation * vec3(0, 0, -1), right = cam.orientation * vec3(1, 0, 0),
+               cup = cam.orientation * vec3(0, 1, 0);
+    const float near_d = cam.near_plane, far_d = std::min(cam.far_plane, 4.0f * d);
+    vec3 corners[8];
+    for (int i = 0; i < 4; ++i) {
+        const vec3 ray = fwd + right * (i & 1 ? tx : -tx) + cup * (i & 2 ? ty : -ty);
+        corners[i] = cam.position + ray * near_d;
+        corners[i + 4] = cam.position + ray * far_d;
+    }
+    static constexpr int EDGES[12][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7},
+                                         {7, 6}, {6, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    const float lo = sun.shadow_floor, hi = std::max(sun.shadow_floor, sun.shadow_ceiling);
+    float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
+    auto take = [&](const vec3& w) {
+        const vec3 l = vec3(view * vec4(w, 1.0f));
+        x0 = std::min(x0, l.x), x1 = std::max(x1, l.x);
+        y0 = std::min(y0, l.y), y1 = std::max(y1, l.y);
+    };
+    for (const vec3& c : corners)
+        if (c.y >= lo && c.y <= hi) take(c);
+    for (const auto& e : EDGES) {
+        const vec3 &a = corners[e[0]], &b = corners[e[1]];
+        for (float h : {lo, hi})
+            if ((a.y - h) * (b.y - h) < 0) take(a + (b - a) * ((h - a.y) / (b.y - a.y)));
+    }
+    // Never beyond the square around the follow point.
+    x0 = std::max(x0, f.x - d), x1 = std::min(x1, f.x + d);
+    y0 = std::max(y0, f.y - d), y1 = std::min(y1, f.y + d);
+    ShadowView out;
+    if (!(x0 < x1 && y0 < y1)) return out;  // the camera sees none of the ground
+    // Corners on whole texels and sizes in steps of 64 texels: as the camera moves the map moves
+    // by whole texels and keeps its size, so the shadows' edges do not crawl.
+    auto fit = [&](float& a, float& b, int& texels) {
+        a = std::floor(a / texel) * texel;
+        texels = std::min(std::max(64, sun.shadow_map_size),
+                          int(std::ceil((b - a) / texel / 64.0f)) * 64);
+        b = a + float(texels) * texel;
+    };
+    fit(x0, x1, out.width);
+    fit(y0, y1, out.height);
+    const float depth = d * 3.0f;
+    out.view_proj = glm::ortho(x0, x1, y0, y1, -f.z - depth, -f.z + depth) * view;
+    return out;
 }
 
 void RenderQueue::add(std::unordered_map<Key, uint32_t, KeyHash>& map, std::vector<Pending>& list,
@@ -124,8 +167,9 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
     mat4 view = cam.view();
     mat4 vp = cam.projection(aspect) * view;
     Frustum frustum(vp);
-    mat4 svp = shadows ? shadow_view_projection(scene) : mat4(1.0f);
-    Frustum shadow_frustum(svp);
+    shadow_view = shadows ? qm::shadow_view(scene, aspect) : ShadowView{};
+    shadows = shadows && shadow_view.width > 0;
+    Frustum shadow_frustum(shadow_view.view_proj);
     vec3 cam_pos = cam.position;
     vec3 cam_fwd = cam.forward();
 

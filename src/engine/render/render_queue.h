@@ -59,6 +59,17 @@ struct RenderStatsCpu {
     int64_t triangles = 0;
 };
 
+// The sun's shadow map for one view: an orthographic box over what the camera sees of the
+// ground (its view between the light's floor and ceiling heights), within the square of
+// `shadow_distance` around the follow point, at the texel size the whole square would have in
+// `shadow_map_size`. A portrait harbour view sees a fraction of that square, so the map is that
+// much smaller for the same sharpness. Width 0: there is nothing to shadow.
+struct ShadowView {
+    mat4 view_proj{1.0f};
+    int width = 0, height = 0;  // texels
+};
+ShadowView shadow_view(const Scene& scene, float aspect);
+
 class RenderQueue {
 public:
     // Collects the scene as seen by its camera on a view of this aspect. `shadows`: also build
@@ -69,6 +80,7 @@ public:
     std::vector<Batch> groups[int(DrawGroup::Count)];
     std::vector<Batch> shadow;
     std::vector<BillboardItem> billboards;  // sorted: depth-tested first, then by priority
+    ShadowView shadow_view;                 // the casters' map, when shadows were asked for
     RenderStatsCpu stats;
 
     int draw_calls() const;  // mesh and billboard draws of the main pass
@@ -108,8 +120,5 @@ private:
     size_t used_[int(DrawGroup::Count)] = {};
     size_t shadow_used_ = 0;
 };
-
-// The sun's view for its shadow map: an orthographic box around the light's follow point.
-mat4 shadow_view_projection(const Scene& scene);
 
 }  // namespace qm
