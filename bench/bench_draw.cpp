@@ -14,7 +14,9 @@
 // taken side by side under the same load. Also counted: draw calls, mesh batches of the main
 // view and of the shadow map, triangles, the logic step's time ("logic_ms") and the CPU time of
 // all the process's threads for the drawing ("cpu_ms", the work a frame costs, with
-// "<pass>_cpu" its share per pass: on a busy machine these vary less than the wall times).
+// "<pass>_cpu" its share per pass: on a busy machine these vary less than the wall times) and of
+// the drawing thread alone ("main_ms": the part no rasteriser thread can share; "<pass>_main"
+// per pass).
 //
 // `bench_draw --shots=DIR` writes the picture of every case instead, to compare the look;
 // `--batches=late` lists what one frame of a harbour draws.
@@ -51,10 +53,18 @@ double since(Clock::time_point t0) {
 
 // CPU time of every thread of the process, the driver's rasteriser threads included, in ms: the
 // work a frame takes, which a loaded machine stretches less than the wall time.
-double process_cpu_ms() {
+double cpu_ms_of(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+double process_cpu_ms() {
+    return cpu_ms_of(CLOCK_PROCESS_CPUTIME_ID);
+}
+// This thread's: the serial part of a frame (our code, and the driver's vertex work and binning,
+// which llvmpipe does on the calling thread before its rasteriser threads take the tiles).
+double thread_cpu_ms() {
+    return cpu_ms_of(CLOCK_THREAD_CPUTIME_ID);
 }
 
 enum class Kind { Fresh, R5, Late };
@@ -103,7 +113,8 @@ void BM_Draw(benchmark::State& st, Kind kind, int w, int h, bool low) {
     auto* late = kind == Kind::Late ? static_cast<Automated*>(hb.get()) : nullptr;
     qm::Input input;
     int frames = 0;
-    double logic_ms = 0, cpu_ms = 0;  // cpu_ms: of the frame drawn as the last call asked
+    // cpu_ms, main_ms: of the frame the last call drew.
+    double logic_ms = 0, cpu_ms = 0, main_ms = 0;
     // One frame as the app runs it; returns the drawing's wall time in ms.
     auto frame = [&](uint32_t skip) {
         platform->begin_frame(input);
@@ -115,12 +126,13 @@ void BM_Draw(benchmark::State& st, Kind kind, int w, int h, bool low) {
         logic_ms += since(t0);
         r.settings.skip = skip;
         t0 = Clock::now();
-        const double c0 = process_cpu_ms();
+        const double c0 = process_cpu_ms(), m0 = thread_cpu_ms();
         harbour_picture::draw(*platform, hb->scene, *hb->main, true);
         platform->present();
         r.finish();
         const double ms = since(t0);
         cpu_ms = process_cpu_ms() - c0;
+        main_ms = thread_cpu_ms() - m0;
         r.settings.skip = 0;
         return ms;
     };
@@ -130,7 +142,8 @@ void BM_Draw(benchmark::State& st, Kind kind, int w, int h, bool low) {
     frames = 0;
     logic_ms = 0;
 
-    double full = 0, without[NPASS] = {}, full_cpu = 0, without_cpu[NPASS] = {};
+    double full = 0, without[NPASS] = {}, full_cpu = 0, without_cpu[NPASS] = {}, full_main = 0,
+           without_main[NPASS] = {};
     int rounds = 0;
     qm::RenderStats stats;
     for (auto _ : st) {
@@ -138,10 +151,12 @@ void BM_Draw(benchmark::State& st, Kind kind, int w, int h, bool low) {
         stats = r.stats();
         full += ms;
         full_cpu += cpu_ms;
+        full_main += main_ms;
         st.SetIterationTime(ms / 1000.0);
         for (int p = 0; p < NPASS; ++p) {
             without[p] += frame(1u << unsigned(PASSES[p]));
             without_cpu[p] += cpu_ms;
+            without_main[p] += main_ms;
         }
         ++rounds;
     }
@@ -152,10 +167,12 @@ void BM_Draw(benchmark::State& st, Kind kind, int w, int h, bool low) {
     st.counters["triangles"] = double(stats.triangles);
     st.counters["logic_ms"] = logic_ms / double(rounds * (NPASS + 1));
     st.counters["cpu_ms"] = full_cpu / double(rounds);
+    st.counters["main_ms"] = full_main / double(rounds);
     for (int p = 0; p < NPASS; ++p) {
         const std::string name = qm::pass_name(PASSES[p]);
         st.counters[name + "_ms"] = (full - without[p]) / double(rounds);
         st.counters[name + "_cpu"] = (full_cpu - without_cpu[p]) / double(rounds);
+        st.counters[name + "_main"] = (full_main - without_main[p]) / double(rounds);
     }
 }
 

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
 
 #include "engine/mesh/builders.h"
+#include "engine/mesh/simplify.h"
 #include "engine/scene/particles.h"
 #include "engine/scene/scene.h"
 
@@ -116,6 +118,7 @@ ShadowView shadow_view(const Scene& s, float aspect) {
     };
     fit(x0, x1, out.width);
     fit(y0, y1, out.height);
+    out.texel = texel;
     const float depth = d * 3.0f;
     out.view_proj = glm::ortho(x0, x1, y0, y1, -f.z - depth, -f.z + depth) * view;
     return out;
@@ -201,6 +204,22 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
             float depth = glm::dot(wb.center() - cam_pos, cam_fwd);
             InstanceData inst{w, mod};
             size_t nsurf = std::max<size_t>(1, mesh->surfaces.size());
+            // A caster whose every surface casts is drawn whole into the map, with the coarse
+            // copy of its mesh when that is much lighter.
+            if (in_shadow && mod.a >= 0.999f) {
+                bool whole = true;
+                for (size_t s = 0; s < nsurf && whole; ++s) {
+                    const MaterialRef& m = part.material_for(s);
+                    whole = !m || (m->casts_shadow && !m->is_transparent());
+                }
+                if (whole) {
+                    const Mesh* caster =
+                        coarse_caster(part.mesh, wb.largest_extent() / shadow_view.texel);
+                    add(shadow_map_, shadow_pending_, shadow_used_, caster, 0,
+                        uint32_t(caster->indices.size()), nullptr, inst, 0, true);
+                    in_shadow = false;
+                }
+            }
             for (size_t s = 0; s < nsurf; ++s) {
                 uint32_t first = 0, count = uint32_t(mesh->indices.size());
                 if (!mesh->surfaces.empty()) {
@@ -310,6 +329,8 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                                  glm::dot(vec3(y.model[3]) - cam_pos, cam_fwd);
                       });
     }
+    if (++frame_ % 256 == 0)
+        std::erase_if(coarse_, [](const auto& e) { return e.second.src.expired(); });
     std::stable_sort(billboards.begin(), billboards.end(),
                      [](const BillboardItem& a, const BillboardItem& b) {
                          if (a.over_everything != b.over_everything) return !a.over_everything;
@@ -320,6 +341,30 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
     stats.batches = 0;
     for (const auto& g : groups) stats.batches += int(g.size());
     stats.shadow_batches = int(shadow.size());
+}
+
+const Mesh* RenderQueue::coarse_caster(const MeshRef& src, float texels) {
+    // Meshes this light draw whole anyway, and meshes rebuilt every frame, keep their own.
+    // Big casters (the island, a palm) keep theirs: a grid of two texels would be too fine
+    // to gain anything, and a coarser one would move their surfaces enough to shadow
+    // themselves.
+    if (src->dynamic || src->triangle_count() < COARSE_MIN_TRIANGLES || texels > 40.0f)
+        return src.get();
+    // A cell of about two texels, in a few steps so each mesh has at most a few copies.
+    static constexpr int STEPS[] = {4, 6, 8, 12, 16};
+    int level = 0;
+    while (level + 1 < int(std::size(STEPS)) && float(STEPS[level]) * 2.0f < texels) ++level;
+    Coarse& c = coarse_[src->id * 8 + uint64_t(level)];
+    if (!c.made || c.version != src->version) {
+        c.made = true;
+        c.src = src;
+        c.version = src->version;
+        c.mesh = mesh::clustered(*src, STEPS[level]);
+        // Not worth a second buffer unless it is a good deal lighter.
+        if (c.mesh->indices.empty() || c.mesh->triangle_count() * 10 > src->triangle_count() * 7)
+            c.mesh.reset();
+    }
+    return c.mesh ? c.mesh.get() : src.get();
 }
 
 int RenderQueue::draw_calls() const {

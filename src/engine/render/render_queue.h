@@ -5,6 +5,7 @@
 // renderer draws these batches; the null renderer only builds them, so its statistics (and the
 // draw-call budget tests) match what the GPU would be asked to do.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -67,6 +68,7 @@ struct RenderStatsCpu {
 struct ShadowView {
     mat4 view_proj{1.0f};
     int width = 0, height = 0;  // texels
+    float texel = 1.0f;         // world units
 };
 ShadowView shadow_view(const Scene& scene, float aspect);
 
@@ -110,6 +112,21 @@ private:
              size_t& used, const Mesh* mesh, uint32_t first, uint32_t count, const Material* mat,
              const InstanceData& inst, float depth, bool nearest);
     void flatten(std::vector<Pending>& list, size_t used, std::vector<Batch>& out);
+    // The mesh a caster `texels` long on the shadow map is drawn with there: a coarse copy of a
+    // mesh of many triangles (vertices merged on a grid of about two texels, 4 to 16 cells
+    // along its longest side), made once per mesh version and grid. The four-tap filter spreads
+    // every shadow edge over more than that, so the shadows look the same, and the driver's
+    // serial vertex work is a fraction.
+    const Mesh* coarse_caster(const MeshRef& src, float texels);
+    static constexpr size_t COARSE_MIN_TRIANGLES = 160;
+    struct Coarse {
+        std::weak_ptr<Mesh> src;  // the entry goes when its mesh does
+        uint32_t version = 0;
+        bool made = false;
+        MeshRef mesh;  // null: the source is drawn itself
+    };
+    std::unordered_map<uint64_t, Coarse> coarse_;
+    uint32_t frame_ = 0;
 
     std::unordered_map<Key, uint32_t, KeyHash> maps_[int(DrawGroup::Count)];
     std::vector<Pending> pending_[int(DrawGroup::Count)];

@@ -69,6 +69,30 @@ TEST(Batching, OutlineHullsDrawAfterEverySolidSurfaceAndOverlaysGoLast) {
     EXPECT_EQ(q.group(DrawGroup::Additive)[0].instance_count, 5u);
 }
 
+TEST(Batching, SmallDenseCastersDrawACoarseCopyIntoTheShadowMap) {
+    World w;
+    auto dense = mesh::sphere(0.3f, 48, 24);
+    auto mat = make_material(hex("E5483D"));
+    for (int i = 0; i < 4; ++i) {
+        Node* n = w.s.create("pebble");
+        n->set_mesh(dense, mat);
+        n->set_position({float(i), 0.5f, 0});
+    }
+    RenderQueue q;
+    w.s.update_transforms();
+    q.build(w.s, 450.0f / 975.0f, true);
+    ASSERT_EQ(q.group(DrawGroup::Opaque).size(), 1u);
+    EXPECT_EQ(q.group(DrawGroup::Opaque)[0].mesh, dense.get()) << "the view draws the mesh itself";
+    ASSERT_EQ(q.shadow.size(), 1u);
+    EXPECT_NE(q.shadow[0].mesh, dense.get());
+    EXPECT_EQ(q.shadow[0].instance_count, 4u) << "one coarse copy shared by every instance";
+    EXPECT_LT(q.shadow[0].index_count * 2, uint32_t(dense->indices.size()));
+    // The same copy next frame: made once, not per frame.
+    const Mesh* first = q.shadow[0].mesh;
+    q.build(w.s, 450.0f / 975.0f, true);
+    EXPECT_EQ(q.shadow[0].mesh, first);
+}
+
 TEST(Culling, HiddenFadedAndOffScreenObjects) {
     World w;
     auto box = mesh::box({1, 1, 1});
