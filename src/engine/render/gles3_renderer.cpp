@@ -108,6 +108,12 @@ struct GpuMesh {
     size_t vbytes = 0, ibytes = 0;
 };
 
+struct HullMesh {
+    GpuMesh gpu;
+    GLuint flag_vbo = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;  // first index: in the mesh, in `gpu`
+};
+
 struct GpuTex {
     GLuint tex = 0;
     uint32_t version = ~0u;
@@ -178,6 +184,10 @@ public:
     ~Gles3Renderer() override {
         gpu_release::listen(false);
         for (auto& [id, m] : meshes_) free_mesh(m);
+        for (auto& [id, h] : hulls_) {
+            free_mesh(h.gpu);
+            glDeleteBuffers(1, &h.flag_vbo);
+        }
         for (auto& [id, t] : textures_) glDeleteTextures(1, &t.tex);
         for (auto& [id, v] : targets_) v.release();
         main_.release();
@@ -236,6 +246,7 @@ public:
             Material m;
             m.shading = s;
             if (!program_for(m, true, true, true, error)) return false;
+            if (s == Shading::Toon && !program_for(m, true, true, true, error, true)) return false;
             // Textured, vertex-coloured and depth-less variants of the common kinds too.
             m.texture = std::make_shared<Image>(1, 1);
             m.vertex_colors = true;
@@ -464,6 +475,12 @@ private:
                         free_mesh(it->second);
                         meshes_.erase(it);
                     }
+                    auto hit = hulls_.find(e.id);
+                    if (hit != hulls_.end()) {
+                        free_mesh(hit->second.gpu);
+                        glDeleteBuffers(1, &hit->second.flag_vbo);
+                        hulls_.erase(hit);
+                    }
                     break;
                 }
                 case gpu_release::Kind::RenderTarget: {
@@ -484,34 +501,38 @@ private:
         glDeleteBuffers(1, &m.ibo);
     }
 
+    // A vertex array over `g`'s buffers (made here) in the mesh vertex layout, with the instance
+    // attributes ready for bind_instances.
+    void make_vertex_array(GpuMesh& g) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, pos)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBindBuffer(GL_ARRAY_BUFFER, inst_buf_);
+        for (GLuint a = 4; a <= 8; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+    }
+
     GpuMesh& gpu_mesh(const Mesh& mesh) {
         GpuMesh& g = meshes_[mesh.id];
-        if (!g.vao) {
-            glGenVertexArrays(1, &g.vao);
-            glGenBuffers(1, &g.vbo);
-            glGenBuffers(1, &g.ibo);
-            glBindVertexArray(g.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            glEnableVertexAttribArray(0);
-            glEnableVertexAttribArray(1);
-            glEnableVertexAttribArray(2);
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, pos)));
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-            glBindBuffer(GL_ARRAY_BUFFER, inst_buf_);
-            for (GLuint a = 4; a <= 8; ++a) {
-                glEnableVertexAttribArray(a);
-                glVertexAttribDivisor(a, 1);
-            }
-            glBindVertexArray(0);
-        }
+        if (!g.vao) make_vertex_array(g);
         if (g.version != mesh.version) {
             GLenum usage = mesh.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
             glBindVertexArray(g.vao);
@@ -524,6 +545,55 @@ private:
             g.version = mesh.version;
         }
         return g;
+    }
+
+    // The mesh with its outline hull: every vertex twice (the second copy flagged, for the
+    // vertex shader to push out), and per surface its triangles followed by the same triangles
+    // wound the other way, so the hull's inner side faces the camera like an inverted hull's.
+    HullMesh& hull_mesh(const Mesh& mesh) {
+        HullMesh& h = hulls_[mesh.id];
+        if (!h.gpu.vao) {
+            make_vertex_array(h.gpu);
+            glGenBuffers(1, &h.flag_vbo);
+            glBindVertexArray(h.gpu.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, h.flag_vbo);
+            glEnableVertexAttribArray(9);
+            glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+            glBindVertexArray(0);
+        }
+        if (h.gpu.version != mesh.version) {
+            const uint32_t n = uint32_t(mesh.verts.size());
+            std::vector<MeshVertex> verts(mesh.verts);
+            verts.insert(verts.end(), mesh.verts.begin(), mesh.verts.end());
+            std::vector<float> flags(size_t(n) * 2, 0.0f);
+            std::fill(flags.begin() + n, flags.end(), 1.0f);
+            std::vector<uint32_t> idx;
+            idx.reserve(mesh.indices.size() * 2);
+            h.ranges.clear();
+            auto range = [&](uint32_t first, uint32_t count) {
+                if (size_t(first) + count > mesh.indices.size()) return;
+                h.ranges.push_back({first, uint32_t(idx.size())});
+                idx.insert(idx.end(), mesh.indices.begin() + first,
+                           mesh.indices.begin() + first + count);
+                for (uint32_t t = first; t + 2 < first + count; t += 3)
+                    idx.insert(idx.end(), {mesh.indices[t] + n, mesh.indices[t + 2] + n,
+                                           mesh.indices[t + 1] + n});
+            };
+            if (mesh.surfaces.empty()) range(0, uint32_t(mesh.indices.size()));
+            for (const Surface& sf : mesh.surfaces) range(sf.first_index, sf.index_count);
+            glBindVertexArray(h.gpu.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, h.gpu.vbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(MeshVertex)),
+                         verts.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ARRAY_BUFFER, h.flag_vbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(flags.size() * sizeof(float)), flags.data(),
+                         GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(),
+                         GL_STATIC_DRAW);
+            glBindVertexArray(0);
+            h.gpu.version = mesh.version;
+        }
+        return h;
     }
 
     // The texture of an Image: uploaded (again when its version changed), or the picture of a
@@ -627,7 +697,7 @@ private:
 
     // Mesh shader variant for a material; the key packs the #defines.
     Program* program_for(const Material& m, bool shadows, bool fog, bool water_depth,
-                         std::string& error) {
+                         std::string& error, bool hull = false) {
         uint32_t key = uint32_t(m.shading);
         bool tex = m.texture && m.shading != Shading::Water && m.shading != Shading::Stripes;
         bool receive = shadows && m.receives_shadow &&
@@ -640,6 +710,7 @@ private:
         key |= (fog ? 1u : 0u) << 8;
         key |= (m.shading == Shading::Water && water_depth ? 1u : 0u) << 9;
         key |= (m.blend == Blend::Additive ? 1u : 0u) << 10;
+        key |= (hull ? 1u : 0u) << 11;
         auto it = programs_.find(key);
         if (it != programs_.end()) return it->second.id ? &it->second : nullptr;
         static const char* names[] = {"STANDARD", "TOON",  "UNLIT",  "OUTLINE",
@@ -652,6 +723,7 @@ private:
         if (fog) d += "#define FOG\n";
         if (m.shading == Shading::Water && water_depth) d += "#define WATER_DEPTH\n";
         if (m.blend == Blend::Additive) d += "#define ADDITIVE\n";
+        if (hull) d += "#define HULL\n";
         std::string log;
         Program p;
         p.id = link(d, glsl::MESH_VS, glsl::MESH_FS, log);
@@ -794,16 +866,44 @@ private:
     void draw_group(const std::vector<Batch>& batches, const ViewState& vs) {
         const bool hulls = !settings.skips(Pass::Outlines), solid = !settings.skips(Pass::Scene);
         for (const Batch& b : batches) {
-            if (!(b.material->shading == Shading::Outline ? hulls : solid)) continue;
+            // A surface with its hull: both halves, or the one a measurement leaves.
+            const bool merged = b.hull && hulls;
+            if (!(b.material->shading == Shading::Outline ? hulls : solid || merged)) continue;
             std::string err;
-            Program* p = program_for(*b.material, vs.shadows, vs.fog, vs.water_depth, err);
+            Program* p = program_for(*b.material, vs.shadows, vs.fog, vs.water_depth, err, merged);
             if (!p) continue;
             glUseProgram(p->id);
             set_view_uniforms(*p, vs);
             set_material_uniforms(*p, *b.material);
             set_render_state(*b.material);
-            draw_batch(b);
+            if (merged) {
+                glUniform1f(p->loc("u_outline_width"), b.hull->outline_width);
+                draw_with_hull(b, solid);
+            } else {
+                draw_batch(b);
+            }
         }
+    }
+
+    // The surface's triangles and then its hull's, from the mesh's doubled buffers.
+    void draw_with_hull(const Batch& b, bool surface) {
+        HullMesh& hm = hull_mesh(*b.mesh);
+        uint32_t first = 0;
+        bool found = false;
+        for (const auto& [from, to] : hm.ranges)
+            if (from == b.first_index) first = to, found = true;
+        if (!found) {  // a range the surfaces do not name: drawn plain
+            draw_batch(b);
+            return;
+        }
+        glBindVertexArray(hm.gpu.vao);
+        bind_instances(b.first_instance);
+        const uint32_t count = surface ? 2 * b.index_count : b.index_count;
+        if (!surface) first += b.index_count;
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(size_t(first) * 4),
+                                GLsizei(b.instance_count));
+        ++stats_.draw_calls;
     }
 
     void draw_billboards(const ViewState& vs, const Camera& cam, bool over, bool linear_out) {
@@ -893,10 +993,16 @@ private:
         for (const Batch& b : queue_.group(DrawGroup::Water))
             vs.water_depth = vs.water_depth || !b.material->water.no_depth;
 
-        // Instances of every batch in one buffer.
+        // Instances of every batch in one buffer, their colours made linear here once rather
+        // than for every vertex.
+        upload_.assign(queue_.instances.begin(), queue_.instances.end());
+        for (InstanceData& d : upload_) {
+            const vec3 c = lin(d.color);
+            d.color = {c.x, c.y, c.z, d.color.a};
+        }
         glBindBuffer(GL_ARRAY_BUFFER, inst_buf_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(queue_.instances.size() * sizeof(InstanceData)),
-                     queue_.instances.empty() ? nullptr : queue_.instances.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(upload_.size() * sizeof(InstanceData)),
+                     upload_.empty() ? nullptr : upload_.data(), GL_STREAM_DRAW);
 
         if (vs.shadows && !settings.skips(Pass::Shadow)) {
             const ShadowView& sv = queue_.shadow_view;
@@ -1086,10 +1192,12 @@ private:
     bool frame_ready_ = false;
 
     RenderQueue queue_;
+    std::vector<InstanceData> upload_;
     std::unordered_map<uint32_t, Program> programs_;
     Program depth_prog_, sky_prog_, bb_prog_, bright_prog_, blur_prog_, comp_prog_, comp_aa_prog_,
         ui_prog_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint64_t, HullMesh> hulls_;
     std::unordered_map<uint64_t, GpuTex> textures_;
     std::unordered_map<uint64_t, ViewBuffers> targets_;
     ViewBuffers main_;

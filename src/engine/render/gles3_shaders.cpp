@@ -27,7 +27,10 @@ layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
 layout(location = 4) in mat4 i_model;
-layout(location = 8) in vec4 i_color;
+layout(location = 8) in vec4 i_color;  // linear: converted once per instance on the CPU
+#ifdef HULL
+layout(location = 9) in float a_hull;  // 1 on the hull's copy of each vertex
+#endif
 
 uniform mat4 u_view_proj;
 uniform mat4 u_shadow_vp;
@@ -43,11 +46,32 @@ uniform vec4 u_wave;  // height, length, speed, unused
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
-out vec4 v_color;  // the vertex colour; a hull's finished (linear) colour
+out vec4 v_color;  // the vertex colour; an outline pass's finished (linear) colour
 out vec4 v_inst;   // the instance colour, linear
 out vec4 v_shadow;
 out float v_wave;
+#ifdef HULL
+out vec3 v_outline;  // the hull's colour, linear
+out float v_hull;
+#endif
 invariant gl_Position;
+
+#if defined(OUTLINE) || defined(HULL)
+// Derived from the surface: darkened to 30 % and made more saturated, never pure black. The
+// texture's very blurred level is nearly one colour over a face, so a vertex can read it.
+vec3 outline_colour(vec2 uv) {
+    vec4 src = u_color;
+  #ifdef TEXTURE
+    src *= textureLod(u_tex, uv, 5.0);
+  #endif
+  #ifdef VERTEX_COLOR
+    src.rgb *= a_color.rgb;
+  #endif
+    vec3 d = src.rgb * 0.3;
+    float lum = dot(d, vec3(0.3, 0.59, 0.11));
+    return srgb_to_linear(max(vec3(lum) + 1.5 * (d - vec3(lum)), vec3(0.012)));
+}
+#endif
 
 #ifdef WATER
 // Three crossing swells; returns the height and its slope along x and z.
@@ -66,12 +90,15 @@ vec3 waves(vec2 p) {
 
 void main() {
     vec3 p = a_pos;
-#ifdef OUTLINE
+#if defined(OUTLINE) || defined(HULL)
     // Grow along the normal by a fixed world width whatever the object's scale, and by at least
     // the pixels asked for at this vertex's distance.
     float sc = max(length(i_model[0].xyz), 0.0001);
     float dist = max((u_view_proj * (i_model * vec4(a_pos, 1.0))).w, 0.0);
     float width = max(u_outline_width, u_outline_px.x * u_outline_px.y * dist);
+  #ifdef HULL
+    width *= a_hull;
+  #endif
     p += normalize(a_normal) * (width / sc);
 #endif
     vec4 wp = i_model * vec4(p, 1.0);
@@ -90,20 +117,13 @@ void main() {
     v_normal = n;
     v_uv = a_uv * u_uv_scale + u_uv_offset;
     v_color = a_color;
-    v_inst = vec4(pow(max(i_color.rgb, vec3(0.0)), vec3(2.2)), i_color.a);
+    v_inst = i_color;
 #ifdef OUTLINE
-    // Derived from the surface: darkened to 30 % and made more saturated, never pure black. The
-    // texture's very blurred level is nearly one colour over a face, so a vertex can read it.
-    vec4 src = u_color;
-  #ifdef TEXTURE
-    src *= textureLod(u_tex, v_uv, 5.0);
-  #endif
-  #ifdef VERTEX_COLOR
-    src.rgb *= a_color.rgb;
-  #endif
-    vec3 d = src.rgb * 0.3;
-    float lum = dot(d, vec3(0.3, 0.59, 0.11));
-    v_color = vec4(pow(max(vec3(lum) + 1.5 * (d - vec3(lum)), vec3(0.012)), vec3(2.2)), a_color.a);
+    v_color = vec4(outline_colour(v_uv), a_color.a);
+#endif
+#ifdef HULL
+    v_outline = outline_colour(v_uv);
+    v_hull = a_hull;
 #endif
 #ifdef RECEIVE_SHADOW
     v_shadow = u_shadow_vp * wp;
@@ -123,6 +143,10 @@ in vec4 v_color;
 in vec4 v_inst;
 in vec4 v_shadow;
 in float v_wave;
+#ifdef HULL
+in vec3 v_outline;
+in float v_hull;
+#endif
 
 uniform vec4 u_color;
 uniform vec3 u_color_lin;   // u_color's rgb, linear
@@ -276,6 +300,9 @@ void main() {
     vec3 f0 = mix(vec3(0.04), albedo, metal);
     col = albedo * (1.0 - metal) * (ndl * u_light_color + u_ambient) + f0 * specular * u_light_color +
           albedo * metal * u_ambient * 0.5;
+#endif
+#ifdef HULL
+    col = mix(col, v_outline, v_hull);
 #endif
     col += u_emission.rgb * u_emission.a;
     col = fog(col);

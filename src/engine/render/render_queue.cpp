@@ -126,14 +126,15 @@ ShadowView shadow_view(const Scene& s, float aspect) {
 
 void RenderQueue::add(std::unordered_map<Key, uint32_t, KeyHash>& map, std::vector<Pending>& list,
                       size_t& used, const Mesh* mesh, uint32_t first, uint32_t count,
-                      const Material* mat, const InstanceData& inst, float depth, bool nearest) {
+                      const Material* mat, const InstanceData& inst, float depth, bool nearest,
+                      const Material* hull) {
     Key k{mesh->id, mat ? mat->id : 0, first};
     auto [it, fresh] = map.try_emplace(k, uint32_t(used));
     if (fresh) {
         if (used >= list.size()) list.emplace_back();
         ++used;
         Pending& p = list[it->second];
-        p.batch = Batch{mesh, first, count, mat, 0, 0, depth};
+        p.batch = Batch{mesh, first, count, mat, 0, 0, depth, hull};
         p.inst.clear();
     }
     Pending& p = list[it->second];
@@ -149,7 +150,8 @@ void RenderQueue::flatten(std::vector<Pending>& list, size_t used, std::vector<B
         p.batch.instance_count = uint32_t(p.inst.size());
         instances.insert(instances.end(), p.inst.begin(), p.inst.end());
         out.push_back(p.batch);
-        stats.triangles += int64_t(p.batch.index_count / 3) * p.batch.instance_count;
+        stats.triangles +=
+            int64_t(p.batch.index_count / 3) * p.batch.instance_count * (p.batch.hull ? 2 : 1);
     }
 }
 
@@ -231,16 +233,22 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                 const Material* mat = mref ? mref.get() : &default_material();
                 if (in_view) {
                     ++stats.mesh_instances;
-                    // Every pass of the material; the groups' sorting puts them in order.
+                    // Every pass of the material; the groups' sorting puts them in order. A solid,
+                    // one-sided surface and its outline hull are one draw (see Batch::hull).
                     for (const Material* m = mat; m; m = m->next_pass.get()) {
                         DrawGroup g = m->shading == Shading::Water  ? DrawGroup::Water
                                       : m->blend == Blend::Additive ? DrawGroup::Additive
                                       : m->blend == Blend::Alpha || mod.a < 0.999f
                                           ? DrawGroup::Transparent
                                           : DrawGroup::Opaque;
+                        const Material* hull = m->next_pass.get();
+                        const bool with_hull =
+                            g == DrawGroup::Opaque && hull && hull->shading == Shading::Outline &&
+                            m->shading != Shading::Outline && !m->double_sided && !hull->next_pass;
                         int gi = int(g);
                         add(maps_[gi], pending_[gi], used_[gi], mesh, first, count, m, inst, depth,
-                            g == DrawGroup::Opaque);
+                            g == DrawGroup::Opaque, with_hull ? hull : nullptr);
+                        if (with_hull) break;
                     }
                     if (part.overlay)
                         add(maps_[int(DrawGroup::Additive)], pending_[int(DrawGroup::Additive)],

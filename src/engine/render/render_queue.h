@@ -37,6 +37,11 @@ struct Batch {
     const Material* material = nullptr;
     uint32_t first_instance = 0, instance_count = 0;
     float depth = 0;  // of the nearest (opaque) or farthest (transparent) instance
+    // The outline pass drawn in the same call: the mesh's triangles, then the hull's (the same
+    // triangles pushed out along the normals, wound the other way), so the surface is in the
+    // depth buffer before the hull's inside comes to be hidden by it. Half the draw calls of
+    // two passes, and the same picture.
+    const Material* hull = nullptr;
 };
 
 struct BillboardItem {
@@ -110,7 +115,7 @@ private:
     };
     void add(std::unordered_map<Key, uint32_t, KeyHash>& map, std::vector<Pending>& list,
              size_t& used, const Mesh* mesh, uint32_t first, uint32_t count, const Material* mat,
-             const InstanceData& inst, float depth, bool nearest);
+             const InstanceData& inst, float depth, bool nearest, const Material* hull = nullptr);
     void flatten(std::vector<Pending>& list, size_t used, std::vector<Batch>& out);
     // The mesh a caster `texels` long on the shadow map is drawn with there: a coarse copy of a
     // mesh of many triangles (vertices merged on a grid of about two texels, 4 to 16 cells

@@ -38,8 +38,8 @@ public:
     // Low graphics: no outlines. Changing it clears the cache (the scene is then rebuilt).
     bool gfx_low() const { return gfx_low_; }
     void set_gfx_low(bool low);
-    // What the graphics setting asks of the renderer; the window loop applies it once at start
-    // (a change of the setting restarts the scene, and the app with it on the next run).
+    // What the graphics setting asks of the renderer (the window loop applies it to its
+    // renderer, the drawing benchmark to its own).
     static void apply_graphics(qm::RenderSettings& settings, bool low);
 
     // Styles every node queued since the last call (the end-of-frame step; the harbour also

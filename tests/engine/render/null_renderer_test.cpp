@@ -40,7 +40,7 @@ TEST(Batching, RepeatedMeshesShareOneDrawPerMaterial) {
     EXPECT_EQ(st.shadow_batches, 1) << "depth-only drawing ignores the material";
 }
 
-TEST(Batching, OutlineHullsDrawAfterEverySolidSurfaceAndOverlaysGoLast) {
+TEST(Batching, ASolidSurfaceAndItsHullAreOneDrawAndOverlaysGoLast) {
     World w;
     auto toon = make_toon(hex("FFB547"));
     toon->next_pass = make_outline_for(*toon);
@@ -51,22 +51,35 @@ TEST(Batching, OutlineHullsDrawAfterEverySolidSurfaceAndOverlaysGoLast) {
         n->set_mesh(m, toon).overlay = golden;
         n->set_position({float(i), 0, 0});
     }
-    // A plain surface of a later priority still draws before the hull: a hull drawn last is
-    // hidden by whatever is in front of it before it is shaded.
-    auto late = make_material(hex("3D8BFF"));
-    late->priority = 2;
-    w.s.create()->set_mesh(mesh::box({1, 1, 1}), late).cast_shadow = false;
+    // Fading, the same object is blended: its hull is a pass of its own there, drawn first.
+    Node* fading = w.s.create();
+    fading->set_mesh(m, toon);
+    fading->set_position({0, 0, 2});
+    fading->modulate.a = 0.5f;
+    // A double-sided surface would show its hull's front: it keeps two passes as well.
+    auto sheet = make_toon(hex("3D8BFF"));
+    sheet->double_sided = true;
+    sheet->next_pass = make_outline_for(*sheet);
+    w.s.create()->set_mesh(mesh::box({1, 1, 1}), sheet).cast_shadow = false;
     RenderQueue q;
     w.s.update_transforms();
     q.build(w.s, 450.0f / 975.0f, true);
     const auto& opaque = q.group(DrawGroup::Opaque);
     ASSERT_EQ(opaque.size(), 3u);
     EXPECT_EQ(opaque[0].material, toon.get());
+    EXPECT_EQ(opaque[0].hull, toon->next_pass.get());
     EXPECT_EQ(opaque[0].instance_count, 5u);
-    EXPECT_EQ(opaque[1].material, late.get());
-    EXPECT_EQ(opaque[2].material->shading, Shading::Outline);
+    EXPECT_EQ(opaque[1].material, sheet.get());
+    EXPECT_EQ(opaque[1].hull, nullptr);
+    EXPECT_EQ(opaque[2].material->shading, Shading::Outline) << "a lone hull after the surfaces";
+    const auto& blended = q.group(DrawGroup::Transparent);
+    ASSERT_EQ(blended.size(), 2u);
+    EXPECT_EQ(blended[0].material->shading, Shading::Outline);
+    EXPECT_EQ(blended[1].material, toon.get());
+    EXPECT_EQ(blended[1].hull, nullptr);
     ASSERT_EQ(q.group(DrawGroup::Additive).size(), 1u);
     EXPECT_EQ(q.group(DrawGroup::Additive)[0].instance_count, 5u);
+    EXPECT_EQ(q.draw_calls(), 6);
 }
 
 TEST(Batching, SmallDenseCastersDrawACoarseCopyIntoTheShadowMap) {
