@@ -1,83 +1,15 @@
-// A fully automated late-game harbour: 8 fishers, every carrier, the collector and the three
-// belts at their top rates with thousands of items riding. One frame of logic on the null
-// renderer, and one save of that harbour (write, verify, rotate).
+// The fully automated late-game harbour (bench_automated_harbour.h): one frame of logic on the
+// null renderer, and one save of that harbour (write, verify, rotate).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
-#include "bench_harbour_fixture.h"
-#include "game/harbour/belts.h"
-#include "game/harbour/conveyor.h"
+#include "bench_automated_harbour.h"
 #include "game/harbour/machine.h"
 #include "game/harbour/stores.h"
-#include "game/harbour/workers.h"
 #include "game/hud/hud.h"
 
 namespace {
-
-struct Automated : BenchHarbour {
-    Automated() : BenchHarbour(11, prepare) {
-        // Carriers the belts would retire, hired back so every role works in the same frame.
-        for (const char* role : {"raw", "raw", "raw", "pack", "pack", "pack"})
-            main->find<Workers>()->_spawn_worker({{"role", role}}, false);
-    }
-    static void prepare(Game& g) {
-        qm::Json& up = g.s["up"];
-        for (auto [k, v] : {std::pair{"dock", 1},
-                            {"fisher", 8},
-                            {"net", 6},
-                            {"autoProc", 1},
-                            {"rawCarrier", 3},
-                            {"packCarrier", 3},
-                            {"collector", 1},
-                            {"belt", 10},
-                            {"rawBelt", 12},
-                            {"packBelt", 12},
-                            {"crateCap", 11},
-                            {"procCap", 11},
-                            {"shelfCap", 9},
-                            {"procSlot", 4},
-                            {"batch", 7},
-                            {"carrierCap", 8},
-                            {"bulk", 13},
-                            {"counterSpeed", 14}})
-            up[k] = v;
-        qm::Json& w = g.s["workers"];
-        w = qm::Json::array();
-        for (int i = 0; i < 8; ++i) w.push_back({{"role", "fisher"}, {"slot", i}});
-        w.push_back({{"role", "collector"}});
-        auto fill = [](qm::Json& l, int n, const char* item, bool riding) {
-            l = qm::Json::array();
-            for (int i = 0; i < n; ++i)
-                if (riding)
-                    l.push_back(qm::Json::array({item, (i % 997) / 997.0}));
-                else
-                    l.push_back(item);
-        };
-        fill(g.s["belt_q"], 5000, "raw|hamsi|normal", false);
-        load_belts(g);
-        fill(g.s["crate"], 900, "raw|hamsi|normal", false);
-        fill(g.s["proc_out"], 600, "pack|hamsi|normal", false);
-    }
-    // Thousands riding at once: more than the stores' room would ever let load, as a save
-    // from a bigger harbour (or a capacity that fell) can hold.
-    static void load_belts(Game& g) {
-        auto riding = [](qm::Json& l, int n, const char* item) {
-            l = qm::Json::array();
-            for (int i = 0; i < n; ++i)
-                l.push_back(qm::Json::array({item, 0.25 * (i % 997) / 997.0}));
-        };
-        riding(g.s["belt_t"], 4000, "raw|istavrit|shiny");
-        riding(g.s["line_t"]["raw"], 1500, "raw|hamsi|normal");
-        riding(g.s["line_t"]["pack"], 1500, "pack|hamsi|golden");
-    }
-    void load_belts() { load_belts(*game); }
-    int64_t riding() const {
-        return Belts::_transit(main->find<Belts>()->fish_belt.get()) +
-               Belts::_transit(main->find<Belts>()->raw_belt.get()) +
-               Belts::_transit(main->find<Belts>()->pack_belt.get());
-    }
-};
 
 void BM_AutomatedHarbourFrame(benchmark::State& st) {
     Automated h;
@@ -86,8 +18,10 @@ void BM_AutomatedHarbourFrame(benchmark::State& st) {
     // The store and till labels change under the busy belts: pictures painted per second.
     auto store_paints = [&h] {
         int n = 0;
-        for (const Label3D* l : {&h.main->find<Stores>()->lbl_crate, &h.main->find<Stores>()->lbl_in, &h.main->find<Stores>()->lbl_out,
-                                 &h.main->find<Machine>()->lbl_proc, &h.main->find<Stores>()->lbl_shelf, &h.main->find<Stores>()->lbl_reg})
+        for (const Label3D* l :
+             {&h.main->find<Stores>()->lbl_crate, &h.main->find<Stores>()->lbl_in,
+              &h.main->find<Stores>()->lbl_out, &h.main->find<Machine>()->lbl_proc,
+              &h.main->find<Stores>()->lbl_shelf, &h.main->find<Stores>()->lbl_reg})
             n += l->repaints();
         return n;
     };

@@ -1,14 +1,21 @@
 // The OpenGL ES 3.0 renderer. One frame:
 //
 //   render targets that are due (each: its own small world, transparent, multisampled)
-//   shadow map of the sun (depth only, one batch per shadow-casting mesh)
-//   3D view into a multisampled HDR buffer at render scale: sky, solid batches (outlines first),
-//     water (reading a copy of the solid world's depth for foam and shallows), translucent and
-//     additive batches, depth-tested billboards
-//   resolve, glow (bright pass + two blurs at quarter size), composite: exposure, filmic curve,
-//     colour adjustment, sRGB, scaled up to the window
+//   shadow map of the sun (depth only, one batch per shadow-casting mesh), fitted to what the
+//     camera sees of the ground
+//   3D view into an HDR buffer at render scale, multisampled on a GPU and single-sampled on a CPU
+//     rasteriser: solid batches front to back (outline hulls after every surface), water
+//     (reading a copy of the solid world's depth for foam and shallows), the sky where nothing
+//     else is, translucent and additive batches, depth-tested billboards
+//   resolve (multisampled only), glow (bright pass + one blur each way at quarter size),
+//     composite: edge smoothing (single-sampled only), exposure, filmic curve, colour
+//     adjustment, gamma, scaled up to the window
 //   billboards drawn over everything, at window resolution so labels stay crisp at any render
 //     scale; then the 2D interface
+//
+// A CPU rasteriser (Mesa's llvmpipe on a machine without a graphics card) pays for every pixel,
+// every sample, every texture lookup and every transcendental function, and runs both sides of
+// every branch: the shaders keep those few, and variants are separate programs.
 //
 // GL objects are created lazily the first time something is drawn and freed when the object
 // they mirror announces its death (gpu_release.h).
@@ -68,7 +75,8 @@ GLuint compile(GLenum type, const std::string& src, std::string& log) {
 }
 
 GLuint link(const std::string& defines, const char* vs, const char* fs, std::string& log) {
-    std::string head = "#version 300 es\nprecision highp float;\nprecision highp int;\n" + defines;
+    std::string head = "#version 300 es\nprecision highp float;\nprecision highp int;\n" + defines +
+                       glsl::COLOUR_FITS;
     GLuint v = compile(GL_VERTEX_SHADER, head + vs, log);
     if (!v) return 0;
     GLuint f = compile(GL_FRAGMENT_SHADER, head + fs, log);
@@ -100,15 +108,25 @@ struct GpuMesh {
     size_t vbytes = 0, ibytes = 0;
 };
 
+struct HullMesh {
+    GpuMesh gpu;
+    GLuint flag_vbo = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;  // first index: in the mesh, in `gpu`
+};
+
 struct GpuTex {
     GLuint tex = 0;
     uint32_t version = ~0u;
 };
 
 // The buffers of one 3D view (the main view or a render target).
+// With samples, the view draws into multisampled renderbuffers that are resolved into
+// `resolve_tex`; without (`direct`), it draws straight into `resolve_tex` and `scene_depth_tex`.
 struct ViewBuffers {
     int w = 0, h = 0, samples = -1;
+    bool direct = false;
     GLuint fbo = 0, color_rb = 0, depth_rb = 0;  // what the view draws into
+    GLuint scene_depth_tex = 0;                  // direct only: its depth
     GLuint resolve_fbo = 0, resolve_tex = 0;     // single-sample colour for post
     GLuint depth_fbo = 0, depth_tex = 0;         // a copy of the depth for water
     GLuint glow_fbo[2] = {0, 0}, glow_tex[2] = {0, 0};
@@ -120,8 +138,9 @@ struct ViewBuffers {
         glDeleteFramebuffers(6, fbos);
         GLuint rbs[] = {color_rb, depth_rb};
         glDeleteRenderbuffers(2, rbs);
-        GLuint texs[] = {resolve_tex, depth_tex, glow_tex[0], glow_tex[1], out_tex};
-        glDeleteTextures(5, texs);
+        GLuint texs[] = {resolve_tex, scene_depth_tex, depth_tex,
+                         glow_tex[0], glow_tex[1],     out_tex};
+        glDeleteTextures(6, texs);
         *this = ViewBuffers{};
     }
 };
@@ -151,17 +170,30 @@ GLuint fbo_with_tex(GLuint tex, GLenum attach) {
     return f;
 }
 
+// Mesa's and Google's CPU rasterisers. They shade every sample of a multisampled buffer, so four
+// samples cost about four times the pixels; an edge filter on the finished picture is far
+// cheaper there.
+bool software_rasteriser(const std::string& gpu) {
+    for (const char* s : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (gpu.find(s) != std::string::npos) return true;
+    return false;
+}
+
 class Gles3Renderer final : public Renderer {
 public:
     ~Gles3Renderer() override {
         gpu_release::listen(false);
         for (auto& [id, m] : meshes_) free_mesh(m);
+        for (auto& [id, h] : hulls_) {
+            free_mesh(h.gpu);
+            glDeleteBuffers(1, &h.flag_vbo);
+        }
         for (auto& [id, t] : textures_) glDeleteTextures(1, &t.tex);
         for (auto& [id, v] : targets_) v.release();
         main_.release();
         for (auto& [k, p] : programs_) glDeleteProgram(p.id);
         for (Program* p : {&depth_prog_, &sky_prog_, &bb_prog_, &bright_prog_, &blur_prog_,
-                           &comp_prog_, &ui_prog_})
+                           &comp_prog_, &comp_aa_prog_, &ui_prog_})
             glDeleteProgram(p->id);
         GLuint bufs[] = {inst_buf_, bb_buf_, ui_vbo_, ui_ibo_};
         glDeleteBuffers(4, bufs);
@@ -188,10 +220,13 @@ public:
         hdr_ = exts.find("GL_EXT_color_buffer_float ") != std::string::npos ||
                exts.find("GL_EXT_color_buffer_half_float ") != std::string::npos;
         glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
+        const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        software_ = software_rasteriser(gpu ? gpu : "");
 
         std::string log;
-        auto mk = [&](Program& p, const char* vs, const char* fs, const char* what) {
-            p.id = link("", vs, fs, log);
+        auto mk = [&](Program& p, const char* vs, const char* fs, const char* what,
+                      const char* defines = "") {
+            p.id = link(defines, vs, fs, log);
             if (!p.id) error = std::string(what) + " shader: " + log;
             return p.id != 0;
         };
@@ -201,6 +236,8 @@ public:
             !mk(bright_prog_, glsl::FULLSCREEN_VS, glsl::BRIGHT_FS, "glow") ||
             !mk(blur_prog_, glsl::FULLSCREEN_VS, glsl::BLUR_FS, "blur") ||
             !mk(comp_prog_, glsl::FULLSCREEN_VS, glsl::COMPOSITE_FS, "composite") ||
+            !mk(comp_aa_prog_, glsl::FULLSCREEN_VS, glsl::COMPOSITE_FS, "composite",
+                "#define EDGE_AA\n") ||
             !mk(ui_prog_, glsl::UI_VS, glsl::UI_FS, "interface"))
             return false;
         // Every variant of the mesh shader must build on this GPU; find out now, not mid-game.
@@ -209,6 +246,7 @@ public:
             Material m;
             m.shading = s;
             if (!program_for(m, true, true, true, error)) return false;
+            if (s == Shading::Toon && !program_for(m, true, true, true, error, true)) return false;
             // Textured, vertex-coloured and depth-less variants of the common kinds too.
             m.texture = std::make_shared<Image>(1, 1);
             m.vertex_colors = true;
@@ -290,7 +328,7 @@ public:
         time_ = float(scene.time());
         int sw = std::max(1, int(std::lround(win_w_ * settings.render_scale)));
         int sh = std::max(1, int(std::lround(win_h_ * settings.render_scale)));
-        ensure_view(main_, sw, sh, std::min(settings.msaa, int(max_samples_)), false);
+        ensure_view(main_, sw, sh, view_samples(), false);
         bool shadows = settings.shadows && scene.sun.enabled && scene.sun.shadows;
         render_view(scene, main_, sw, sh, scene.env.background == Background::Transparent, shadows,
                     0, 0, 0, win_w_, win_h_, float(win_w_) / float(sw));
@@ -300,10 +338,13 @@ public:
         stats_.billboards = queue_.stats.billboards;
         stats_.particles = queue_.stats.particles;
         stats_.triangles = queue_.stats.triangles;
+        stats_.view_samples = main_.samples;
+        stats_.edge_aa = main_.samples == 0 && settings.edge_aa;
     }
 
     void draw_2d(const DrawList2D& list) override {
         if (list.cmds.empty() || list.verts.empty() || list.indices.empty()) return;
+        if (settings.skips(Pass::Hud)) return;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -370,6 +411,8 @@ public:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    void finish() override { glFinish(); }
+
     bool read_frame(Image& out) override {
         if (!frame_ready_) return false;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -432,6 +475,12 @@ private:
                         free_mesh(it->second);
                         meshes_.erase(it);
                     }
+                    auto hit = hulls_.find(e.id);
+                    if (hit != hulls_.end()) {
+                        free_mesh(hit->second.gpu);
+                        glDeleteBuffers(1, &hit->second.flag_vbo);
+                        hulls_.erase(hit);
+                    }
                     break;
                 }
                 case gpu_release::Kind::RenderTarget: {
@@ -452,34 +501,38 @@ private:
         glDeleteBuffers(1, &m.ibo);
     }
 
+    // A vertex array over `g`'s buffers (made here) in the mesh vertex layout, with the instance
+    // attributes ready for bind_instances.
+    void make_vertex_array(GpuMesh& g) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, pos)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBindBuffer(GL_ARRAY_BUFFER, inst_buf_);
+        for (GLuint a = 4; a <= 8; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+    }
+
     GpuMesh& gpu_mesh(const Mesh& mesh) {
         GpuMesh& g = meshes_[mesh.id];
-        if (!g.vao) {
-            glGenVertexArrays(1, &g.vao);
-            glGenBuffers(1, &g.vbo);
-            glGenBuffers(1, &g.ibo);
-            glBindVertexArray(g.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            glEnableVertexAttribArray(0);
-            glEnableVertexAttribArray(1);
-            glEnableVertexAttribArray(2);
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, pos)));
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-            glBindBuffer(GL_ARRAY_BUFFER, inst_buf_);
-            for (GLuint a = 4; a <= 8; ++a) {
-                glEnableVertexAttribArray(a);
-                glVertexAttribDivisor(a, 1);
-            }
-            glBindVertexArray(0);
-        }
+        if (!g.vao) make_vertex_array(g);
         if (g.version != mesh.version) {
             GLenum usage = mesh.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
             glBindVertexArray(g.vao);
@@ -492,6 +545,55 @@ private:
             g.version = mesh.version;
         }
         return g;
+    }
+
+    // The mesh with its outline hull: every vertex twice (the second copy flagged, for the
+    // vertex shader to push out), and per surface its triangles followed by the same triangles
+    // wound the other way, so the hull's inner side faces the camera like an inverted hull's.
+    HullMesh& hull_mesh(const Mesh& mesh) {
+        HullMesh& h = hulls_[mesh.id];
+        if (!h.gpu.vao) {
+            make_vertex_array(h.gpu);
+            glGenBuffers(1, &h.flag_vbo);
+            glBindVertexArray(h.gpu.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, h.flag_vbo);
+            glEnableVertexAttribArray(9);
+            glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+            glBindVertexArray(0);
+        }
+        if (h.gpu.version != mesh.version) {
+            const uint32_t n = uint32_t(mesh.verts.size());
+            std::vector<MeshVertex> verts(mesh.verts);
+            verts.insert(verts.end(), mesh.verts.begin(), mesh.verts.end());
+            std::vector<float> flags(size_t(n) * 2, 0.0f);
+            std::fill(flags.begin() + n, flags.end(), 1.0f);
+            std::vector<uint32_t> idx;
+            idx.reserve(mesh.indices.size() * 2);
+            h.ranges.clear();
+            auto range = [&](uint32_t first, uint32_t count) {
+                if (size_t(first) + count > mesh.indices.size()) return;
+                h.ranges.push_back({first, uint32_t(idx.size())});
+                idx.insert(idx.end(), mesh.indices.begin() + first,
+                           mesh.indices.begin() + first + count);
+                for (uint32_t t = first; t + 2 < first + count; t += 3)
+                    idx.insert(idx.end(), {mesh.indices[t] + n, mesh.indices[t + 2] + n,
+                                           mesh.indices[t + 1] + n});
+            };
+            if (mesh.surfaces.empty()) range(0, uint32_t(mesh.indices.size()));
+            for (const Surface& sf : mesh.surfaces) range(sf.first_index, sf.index_count);
+            glBindVertexArray(h.gpu.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, h.gpu.vbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(MeshVertex)),
+                         verts.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ARRAY_BUFFER, h.flag_vbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(flags.size() * sizeof(float)), flags.data(),
+                         GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(),
+                         GL_STATIC_DRAW);
+            glBindVertexArray(0);
+            h.gpu.version = mesh.version;
+        }
+        return h;
     }
 
     // The texture of an Image: uploaded (again when its version changed), or the picture of a
@@ -532,7 +634,20 @@ private:
         v.release();
         v.w = w, v.h = h, v.samples = samples;
         GLenum cfmt = hdr_ ? GL_RGBA16F : GL_RGBA8;
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        GLenum type = hdr_ ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE;
+        v.resolve_tex = make_tex(w, h, cfmt, GL_RGBA, type, GL_LINEAR);
+        v.depth_tex =
+            make_tex(w, h, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+        v.depth_fbo = fbo_with_tex(v.depth_tex, GL_DEPTH_ATTACHMENT);
+        if (samples == 0) {
+            v.direct = true;
+            v.scene_depth_tex = make_tex(w, h, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT,
+                                         GL_UNSIGNED_INT, GL_NEAREST);
+            v.fbo = fbo_with_tex(v.resolve_tex, GL_COLOR_ATTACHMENT0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
+                                   v.scene_depth_tex, 0);
+        }
+        for (int attempt = 0; attempt < 2 && !v.direct; ++attempt) {
             glGenRenderbuffers(1, &v.color_rb);
             glBindRenderbuffer(GL_RENDERBUFFER, v.color_rb);
             glRenderbufferStorageMultisample(GL_RENDERBUFFER, v.samples, cfmt, w, h);
@@ -554,12 +669,7 @@ private:
             v.samples = 0;
         }
         v.samples = samples;  // remember what was asked, so the next frame does not rebuild
-        GLenum type = hdr_ ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE;
-        v.resolve_tex = make_tex(w, h, cfmt, GL_RGBA, type, GL_LINEAR);
-        v.resolve_fbo = fbo_with_tex(v.resolve_tex, GL_COLOR_ATTACHMENT0);
-        v.depth_tex =
-            make_tex(w, h, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
-        v.depth_fbo = fbo_with_tex(v.depth_tex, GL_DEPTH_ATTACHMENT);
+        if (!v.direct) v.resolve_fbo = fbo_with_tex(v.resolve_tex, GL_COLOR_ATTACHMENT0);
         v.gw = std::max(1, w / 4), v.gh = std::max(1, h / 4);
         for (int i = 0; i < 2; ++i) {
             v.glow_tex[i] = make_tex(v.gw, v.gh, cfmt, GL_RGBA, type, GL_LINEAR);
@@ -572,13 +682,13 @@ private:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    void ensure_shadow_map(int size) {
-        if (shadow_tex_ && shadow_size_ == size) return;
+    void ensure_shadow_map(int w, int h) {
+        if (shadow_tex_ && shadow_w_ == w && shadow_h_ == h) return;
         glDeleteTextures(1, &shadow_tex_);
         glDeleteFramebuffers(1, &shadow_fbo_);
-        shadow_size_ = size;
-        shadow_tex_ = make_tex(size, size, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT,
-                               GL_UNSIGNED_INT, GL_LINEAR);
+        shadow_w_ = w, shadow_h_ = h;
+        shadow_tex_ =
+            make_tex(w, h, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         shadow_fbo_ = fbo_with_tex(shadow_tex_, GL_DEPTH_ATTACHMENT);
@@ -587,7 +697,7 @@ private:
 
     // Mesh shader variant for a material; the key packs the #defines.
     Program* program_for(const Material& m, bool shadows, bool fog, bool water_depth,
-                         std::string& error) {
+                         std::string& error, bool hull = false) {
         uint32_t key = uint32_t(m.shading);
         bool tex = m.texture && m.shading != Shading::Water && m.shading != Shading::Stripes;
         bool receive = shadows && m.receives_shadow &&
@@ -600,6 +710,7 @@ private:
         key |= (fog ? 1u : 0u) << 8;
         key |= (m.shading == Shading::Water && water_depth ? 1u : 0u) << 9;
         key |= (m.blend == Blend::Additive ? 1u : 0u) << 10;
+        key |= (hull ? 1u : 0u) << 11;
         auto it = programs_.find(key);
         if (it != programs_.end()) return it->second.id ? &it->second : nullptr;
         static const char* names[] = {"STANDARD", "TOON",  "UNLIT",  "OUTLINE",
@@ -612,6 +723,7 @@ private:
         if (fog) d += "#define FOG\n";
         if (m.shading == Shading::Water && water_depth) d += "#define WATER_DEPTH\n";
         if (m.blend == Blend::Additive) d += "#define ADDITIVE\n";
+        if (hull) d += "#define HULL\n";
         std::string log;
         Program p;
         p.id = link(d, glsl::MESH_VS, glsl::MESH_FS, log);
@@ -628,6 +740,9 @@ private:
         bool shadows, fog, water_depth;
         float near_plane, far_plane;
         int w, h;
+        // Outline hulls at least this many pixels wide (0: as the material says), and the world
+        // size of a pixel one unit in front of the camera.
+        float outline_min_px, pixel_world;
         uint64_t serial;
     };
 
@@ -642,13 +757,15 @@ private:
         glUniform3fv(p.loc("u_light_color"), 1, &vs.light_color[0]);
         glUniform3fv(p.loc("u_ambient"), 1, &vs.ambient[0]);
         glUniform1f(p.loc("u_time"), time_);
-        glUniform3f(p.loc("u_fog_color"), s.env.fog.color.r, s.env.fog.color.g, s.env.fog.color.b);
+        const vec3 fog = lin(s.env.fog.color);
+        glUniform3fv(p.loc("u_fog_color"), 1, &fog[0]);
         glUniform2f(p.loc("u_fog_range"), s.env.fog.begin, s.env.fog.end);
-        float texel = 1.0f / float(std::max(1, shadow_size_));
-        glUniform3f(p.loc("u_shadow"), texel, std::max(0.5f, s.sun.shadow_blur),
+        glUniform4f(p.loc("u_shadow"), 1.0f / float(std::max(1, shadow_w_)),
+                    1.0f / float(std::max(1, shadow_h_)), std::max(0.5f, s.sun.shadow_blur),
                     s.sun.shadow_strength);
         glUniform4f(p.loc("u_depth_info"), vs.near_plane, vs.far_plane, 1.0f / float(vs.w),
                     1.0f / float(vs.h));
+        glUniform2f(p.loc("u_outline_px"), vs.outline_min_px, vs.pixel_world);
         glUniform1i(p.loc("u_tex"), 0);
         glUniform1i(p.loc("u_shadow_map"), 1);
         glUniform1i(p.loc("u_depth"), 2);
@@ -656,6 +773,8 @@ private:
 
     void set_material_uniforms(Program& p, const Material& m) {
         glUniform4f(p.loc("u_color"), m.color.r, m.color.g, m.color.b, m.color.a);
+        const vec3 cl = lin(m.color);
+        glUniform3fv(p.loc("u_color_lin"), 1, &cl[0]);
         glUniform2f(p.loc("u_uv_scale"), m.uv_scale.x, m.uv_scale.y);
         glUniform2f(p.loc("u_uv_offset"), m.uv_offset.x, m.uv_offset.y);
         vec3 e = lin(m.emission);
@@ -666,12 +785,18 @@ private:
         glUniform1f(p.loc("u_outline_width"), m.outline_width);
         const WaterParams& w = m.water;
         glUniform4f(p.loc("u_wave"), w.wave_height, w.wave_length, w.wave_speed, 0);
-        glUniform4f(p.loc("u_water_shallow"), w.shallow.r, w.shallow.g, w.shallow.b, 1);
-        glUniform4f(p.loc("u_water_deep"), w.deep.r, w.deep.g, w.deep.b, 1);
-        glUniform4f(p.loc("u_water_foam"), w.foam.r, w.foam.g, w.foam.b, w.foam_width);
+        if (m.shading == Shading::Water) {
+            const vec3 sh = lin(w.shallow), dp = lin(w.deep), fm = lin(w.foam);
+            glUniform4f(p.loc("u_water_shallow"), sh.x, sh.y, sh.z, 1);
+            glUniform4f(p.loc("u_water_deep"), dp.x, dp.y, dp.z, 1);
+            glUniform4f(p.loc("u_water_foam"), fm.x, fm.y, fm.z, w.foam_width);
+        }
+        if (m.shading == Shading::Stripes) {
+            const vec3 a = lin(m.stripes.a), b = lin(m.stripes.b);
+            glUniform4f(p.loc("u_stripes_a"), a.x, a.y, a.z, 1);
+            glUniform4f(p.loc("u_stripes_b"), b.x, b.y, b.z, 1);
+        }
         const StripeParams& st = m.stripes;
-        glUniform4f(p.loc("u_stripes_a"), st.a.r, st.a.g, st.a.b, 1);
-        glUniform4f(p.loc("u_stripes_b"), st.b.r, st.b.g, st.b.b, 1);
         glUniform2f(p.loc("u_stripes"), st.bands, st.speed);
         if (m.texture && m.shading != Shading::Water && m.shading != Shading::Stripes) {
             int mode;
@@ -739,16 +864,46 @@ private:
     }
 
     void draw_group(const std::vector<Batch>& batches, const ViewState& vs) {
+        const bool hulls = !settings.skips(Pass::Outlines), solid = !settings.skips(Pass::Scene);
         for (const Batch& b : batches) {
+            // A surface with its hull: both halves, or the one a measurement leaves.
+            const bool merged = b.hull && hulls;
+            if (!(b.material->shading == Shading::Outline ? hulls : solid || merged)) continue;
             std::string err;
-            Program* p = program_for(*b.material, vs.shadows, vs.fog, vs.water_depth, err);
+            Program* p = program_for(*b.material, vs.shadows, vs.fog, vs.water_depth, err, merged);
             if (!p) continue;
             glUseProgram(p->id);
             set_view_uniforms(*p, vs);
             set_material_uniforms(*p, *b.material);
             set_render_state(*b.material);
-            draw_batch(b);
+            if (merged) {
+                glUniform1f(p->loc("u_outline_width"), b.hull->outline_width);
+                draw_with_hull(b, solid);
+            } else {
+                draw_batch(b);
+            }
         }
+    }
+
+    // The surface's triangles and then its hull's, from the mesh's doubled buffers.
+    void draw_with_hull(const Batch& b, bool surface) {
+        HullMesh& hm = hull_mesh(*b.mesh);
+        uint32_t first = 0;
+        bool found = false;
+        for (const auto& [from, to] : hm.ranges)
+            if (from == b.first_index) first = to, found = true;
+        if (!found) {  // a range the surfaces do not name: drawn plain
+            draw_batch(b);
+            return;
+        }
+        glBindVertexArray(hm.gpu.vao);
+        bind_instances(b.first_instance);
+        const uint32_t count = surface ? 2 * b.index_count : b.index_count;
+        if (!surface) first += b.index_count;
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(size_t(first) * 4),
+                                GLsizei(b.instance_count));
+        ++stats_.draw_calls;
     }
 
     void draw_billboards(const ViewState& vs, const Camera& cam, bool over, bool linear_out) {
@@ -830,21 +985,31 @@ private:
         vs.near_plane = scene.camera.near_plane;
         vs.far_plane = scene.camera.far_plane;
         vs.w = w, vs.h = h;
+        // Without samples a hull thinner than a pixel breaks up into dots: hold it to one pixel.
+        vs.outline_min_px = vb.samples == 0 ? 1.0f : 0.0f;
+        vs.pixel_world = 2.0f * std::tan(scene.camera.vertical_fov(aspect) * 0.5f) / float(h);
         vs.serial = ++serial_;
         vs.water_depth = false;
         for (const Batch& b : queue_.group(DrawGroup::Water))
             vs.water_depth = vs.water_depth || !b.material->water.no_depth;
 
-        // Instances of every batch in one buffer.
+        // Instances of every batch in one buffer, their colours made linear here once rather
+        // than for every vertex.
+        upload_.assign(queue_.instances.begin(), queue_.instances.end());
+        for (InstanceData& d : upload_) {
+            const vec3 c = lin(d.color);
+            d.color = {c.x, c.y, c.z, d.color.a};
+        }
         glBindBuffer(GL_ARRAY_BUFFER, inst_buf_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(queue_.instances.size() * sizeof(InstanceData)),
-                     queue_.instances.empty() ? nullptr : queue_.instances.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(upload_.size() * sizeof(InstanceData)),
+                     upload_.empty() ? nullptr : upload_.data(), GL_STREAM_DRAW);
 
-        if (vs.shadows) {
-            ensure_shadow_map(std::clamp(sun.shadow_map_size, 256, 4096));
-            vs.shadow_vp = shadow_view_projection(scene);
+        if (vs.shadows && !settings.skips(Pass::Shadow)) {
+            const ShadowView& sv = queue_.shadow_view;
+            ensure_shadow_map(std::clamp(sv.width, 64, 4096), std::clamp(sv.height, 64, 4096));
+            vs.shadow_vp = sv.view_proj;
             glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-            glViewport(0, 0, shadow_size_, shadow_size_);
+            glViewport(0, 0, shadow_w_, shadow_h_);
             glDepthMask(GL_TRUE);
             glClear(GL_DEPTH_BUFFER_BIT);
             glEnable(GL_DEPTH_TEST);
@@ -860,6 +1025,9 @@ private:
             mat4 bias(1.0f);
             bias[3][2] = -sun.shadow_bias * 0.05f;
             vs.shadow_vp = bias * vs.shadow_vp;
+        } else if (vs.shadows) {
+            // Left out for a measurement: the lookups stay, reading the last map.
+            vs.shadow_vp = queue_.shadow_view.view_proj;
         } else {
             vs.shadow_vp = mat4(1.0f);
         }
@@ -879,28 +1047,11 @@ private:
             glClearColor(c.x, c.y, c.z, 1);
         }
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (!transparent && env.background == Background::Sky) {
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glDisable(GL_CULL_FACE);
-            glDepthMask(GL_FALSE);
-            glUseProgram(sky_prog_.id);
-            mat4 inv = glm::inverse(vs.view_proj);
-            glUniformMatrix4fv(sky_prog_.loc("u_inv_view_proj"), 1, GL_FALSE, &inv[0][0]);
-            glUniform3f(sky_prog_.loc("u_top"), env.sky.top.r, env.sky.top.g, env.sky.top.b);
-            glUniform3f(sky_prog_.loc("u_horizon"), env.sky.horizon.r, env.sky.horizon.g,
-                        env.sky.horizon.b);
-            glUniform3f(sky_prog_.loc("u_bottom"), env.sky.bottom.r, env.sky.bottom.g,
-                        env.sky.bottom.b);
-            glUniform3fv(sky_prog_.loc("u_sun_dir"), 1, &vs.light_dir[0]);
-            glUniform3fv(sky_prog_.loc("u_sun_color"), 1, &vs.light_color[0]);
-            glUniform2f(sky_prog_.loc("u_sun"), std::cos(deg(env.sky.sun_size_deg) * 0.5f),
-                        std::cos(deg(env.sky.sun_fade_deg)));
-            fullscreen(sky_prog_);
-        }
-
+        // Solid things front to back, then the water, then the sky only where neither is: on a
+        // portrait harbour view that is almost nowhere, and the depth test rejects the rest
+        // before any sky is shaded.
         draw_group(queue_.group(DrawGroup::Opaque), vs);
-        if (!queue_.group(DrawGroup::Water).empty()) {
+        if (!queue_.group(DrawGroup::Water).empty() && !settings.skips(Pass::Water)) {
             if (vs.water_depth) {
                 glBindFramebuffer(GL_READ_FRAMEBUFFER, vb.fbo);
                 glBindFramebuffer(GL_DRAW_FRAMEBUFFER, vb.depth_fbo);
@@ -910,7 +1061,6 @@ private:
                 glBindTexture(GL_TEXTURE_2D, vb.depth_tex);
                 glActiveTexture(GL_TEXTURE0);
             }
-            glEnable(GL_BLEND);
             for (const Batch& b : queue_.group(DrawGroup::Water)) {
                 std::string err;
                 Program* p = program_for(*b.material, vs.shadows, vs.fog, vs.water_depth, err);
@@ -921,27 +1071,59 @@ private:
                 glEnable(GL_DEPTH_TEST);
                 glDisable(GL_CULL_FACE);
                 glDepthMask(GL_TRUE);
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                    GL_ONE_MINUS_SRC_ALPHA);
+                glDisable(GL_POLYGON_OFFSET_FILL);
+                // Without the depth behind it the water is fully opaque: blending would only
+                // read back every pixel under the sea for nothing.
+                if (vs.water_depth) {
+                    glEnable(GL_BLEND);
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                        GL_ONE_MINUS_SRC_ALPHA);
+                } else {
+                    glDisable(GL_BLEND);
+                }
                 draw_batch(b);
             }
         }
-        draw_group(queue_.group(DrawGroup::Transparent), vs);
-        draw_group(queue_.group(DrawGroup::Additive), vs);
+        if (!transparent && env.background == Background::Sky && !settings.skips(Pass::Sky)) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);  // the sky lies on the far plane, where the clear left 1
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            glDepthMask(GL_FALSE);
+            glUseProgram(sky_prog_.id);
+            mat4 inv = glm::inverse(vs.view_proj);
+            glUniformMatrix4fv(sky_prog_.loc("u_inv_view_proj"), 1, GL_FALSE, &inv[0][0]);
+            const vec3 top = lin(env.sky.top), horizon = lin(env.sky.horizon),
+                       bottom = lin(env.sky.bottom);
+            glUniform3fv(sky_prog_.loc("u_top"), 1, &top[0]);
+            glUniform3fv(sky_prog_.loc("u_horizon"), 1, &horizon[0]);
+            glUniform3fv(sky_prog_.loc("u_bottom"), 1, &bottom[0]);
+            glUniform3fv(sky_prog_.loc("u_sun_dir"), 1, &vs.light_dir[0]);
+            glUniform3fv(sky_prog_.loc("u_sun_color"), 1, &vs.light_color[0]);
+            glUniform2f(sky_prog_.loc("u_sun"), std::cos(deg(env.sky.sun_size_deg) * 0.5f),
+                        std::cos(deg(env.sky.sun_fade_deg)));
+            fullscreen(sky_prog_);
+            glDepthFunc(GL_LESS);
+        }
+        if (!settings.skips(Pass::Transparent)) {
+            draw_group(queue_.group(DrawGroup::Transparent), vs);
+            draw_group(queue_.group(DrawGroup::Additive), vs);
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        draw_billboards(vs, scene.camera, false, true);
+        if (!settings.skips(Pass::Billboards)) draw_billboards(vs, scene.camera, false, true);
 
-        // Resolve, glow, composite.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, vb.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, vb.resolve_fbo);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // Resolve (a view drawn without samples already is its picture), glow, composite.
+        if (!vb.direct && !settings.skips(Pass::Resolve)) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, vb.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, vb.resolve_fbo);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         glDepthMask(GL_FALSE);
         bool glow = env.glow.enabled && settings.post && !transparent;
-        if (glow) {
+        if (glow && !settings.skips(Pass::Glow)) {
             glBindFramebuffer(GL_FRAMEBUFFER, vb.glow_fbo[0]);
             glViewport(0, 0, vb.gw, vb.gh);
             glActiveTexture(GL_TEXTURE0);
@@ -949,19 +1131,22 @@ private:
             glUseProgram(bright_prog_.id);
             glUniform1i(bright_prog_.loc("u_tex"), 0);
             glUniform2f(bright_prog_.loc("u_params"), env.glow.threshold, env.glow.bloom);
+            glUniform2f(bright_prog_.loc("u_texel"), 1.0f / float(w), 1.0f / float(h));
             fullscreen(bright_prog_);
             glUseProgram(blur_prog_.id);
             glUniform1i(blur_prog_.loc("u_tex"), 0);
-            for (int pass = 0; pass < 2; ++pass) {
-                glBindFramebuffer(GL_FRAMEBUFFER, vb.glow_fbo[1]);
-                glBindTexture(GL_TEXTURE_2D, vb.glow_tex[0]);
-                glUniform2f(blur_prog_.loc("u_dir"), 1.0f / vb.gw, 0);
-                fullscreen(blur_prog_);
-                glBindFramebuffer(GL_FRAMEBUFFER, vb.glow_fbo[0]);
-                glBindTexture(GL_TEXTURE_2D, vb.glow_tex[1]);
-                glUniform2f(blur_prog_.loc("u_dir"), 0, 1.0f / vb.gh);
-                fullscreen(blur_prog_);
-            }
+            // One blur across and one down, each a √2 wider step: the spread of two rounds
+            // of the same kernel at half the passes (every pass costs a CPU rasteriser a
+            // flush and a sweep of its threads).
+            const float step = 1.41421f;
+            glBindFramebuffer(GL_FRAMEBUFFER, vb.glow_fbo[1]);
+            glBindTexture(GL_TEXTURE_2D, vb.glow_tex[0]);
+            glUniform2f(blur_prog_.loc("u_dir"), step / float(vb.gw), 0);
+            fullscreen(blur_prog_);
+            glBindFramebuffer(GL_FRAMEBUFFER, vb.glow_fbo[0]);
+            glBindTexture(GL_TEXTURE_2D, vb.glow_tex[1]);
+            glUniform2f(blur_prog_.loc("u_dir"), 0, step / float(vb.gh));
+            fullscreen(blur_prog_);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, final_fbo);
         glViewport(fx, fy, fw, fh);
@@ -969,28 +1154,37 @@ private:
         glBindTexture(GL_TEXTURE_2D, glow ? vb.glow_tex[0] : white_);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, vb.resolve_tex);
-        glUseProgram(comp_prog_.id);
-        glUniform1i(comp_prog_.loc("u_scene"), 0);
-        glUniform1i(comp_prog_.loc("u_glow"), 1);
-        glUniform1f(comp_prog_.loc("u_glow_amount"), glow ? env.glow.intensity : 0.0f);
+        // Without samples the edges are smoothed here, reading the scene at its own texels.
+        Program& comp = vb.samples == 0 && settings.edge_aa ? comp_aa_prog_ : comp_prog_;
+        glUseProgram(comp.id);
+        glUniform1i(comp.loc("u_scene"), 0);
+        glUniform1i(comp.loc("u_glow"), 1);
+        glUniform1f(comp.loc("u_glow_amount"), glow ? env.glow.intensity : 0.0f);
         bool post = settings.post;
-        glUniform1f(comp_prog_.loc("u_exposure"), env.exposure);
-        glUniform1i(comp_prog_.loc("u_filmic"), env.tonemap == ToneMap::Filmic ? 1 : 0);
+        glUniform1f(comp.loc("u_exposure"), env.exposure);
+        glUniform1i(comp.loc("u_filmic"), env.tonemap == ToneMap::Filmic ? 1 : 0);
         if (post && env.adjust.enabled)
-            glUniform3f(comp_prog_.loc("u_adjust"), env.adjust.brightness, env.adjust.contrast,
+            glUniform3f(comp.loc("u_adjust"), env.adjust.brightness, env.adjust.contrast,
                         env.adjust.saturation);
         else
-            glUniform3f(comp_prog_.loc("u_adjust"), 1, 1, 1);
-        fullscreen(comp_prog_);
+            glUniform3f(comp.loc("u_adjust"), 1, 1, 1);
+        glUniform2f(comp.loc("u_edge"), 1.0f / float(w), 1.0f / float(h));
+        if (!settings.skips(Pass::Composite)) fullscreen(comp);
 
         // Labels over everything: drawn on the finished picture at its own resolution.
-        draw_billboards(vs, scene.camera, true, false);
+        if (!settings.skips(Pass::Labels)) draw_billboards(vs, scene.camera, true, false);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, win_w_, win_h_);
         glDisable(GL_BLEND);
     }
 
+    // Samples of the main view: none on a CPU rasteriser, where the composite smooths edges.
+    int view_samples() const {
+        return software_ ? 0 : std::clamp(settings.msaa, 0, int(max_samples_));
+    }
+
     bool hdr_ = false;
+    bool software_ = false;
     GLint max_samples_ = 0;
     int win_w_ = 1, win_h_ = 1;
     float time_ = 0;
@@ -998,16 +1192,19 @@ private:
     bool frame_ready_ = false;
 
     RenderQueue queue_;
+    std::vector<InstanceData> upload_;
     std::unordered_map<uint32_t, Program> programs_;
-    Program depth_prog_, sky_prog_, bb_prog_, bright_prog_, blur_prog_, comp_prog_, ui_prog_;
+    Program depth_prog_, sky_prog_, bb_prog_, bright_prog_, blur_prog_, comp_prog_, comp_aa_prog_,
+        ui_prog_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint64_t, HullMesh> hulls_;
     std::unordered_map<uint64_t, GpuTex> textures_;
     std::unordered_map<uint64_t, ViewBuffers> targets_;
     ViewBuffers main_;
     GLuint inst_buf_ = 0, empty_vao_ = 0, bb_vao_ = 0, bb_buf_ = 0;
     GLuint ui_vao_ = 0, ui_vbo_ = 0, ui_ibo_ = 0;
     GLuint shadow_tex_ = 0, shadow_fbo_ = 0;
-    int shadow_size_ = 0;
+    int shadow_w_ = 0, shadow_h_ = 0;
     GLuint white_ = 0;
 };
 

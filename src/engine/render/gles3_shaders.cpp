@@ -2,6 +2,23 @@
 
 namespace qm::glsl {
 
+// A CPU rasteriser pays dearly for pow(): two transcendental functions on every channel of every
+// pixel. Colours within 0..1 (textures, vertex colours, the tone-mapped picture) go through these
+// fits instead, within a third (to linear) and two thirds (back) of an 8-bit step of the exact
+// 2.2 curves; colours that may exceed 1 (material and instance colours) are converted exactly,
+// once per draw on the CPU or once per vertex. Every shader stage gets them.
+const char* const COLOUR_FITS = R"(
+vec3 srgb_to_linear(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    return c * c * (0.396667 + 0.834004 * sqrt(c) - 0.232039 * c);
+}
+vec3 linear_to_gamma(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    return clamp(0.863278 * s1 + 0.21938 * s2 - 0.056905 * s3 - 0.025881 * c, 0.0, 1.0);
+}
+)";
+
 // Shared by every mesh variant. Instances carry their model matrix and a colour; normals use the
 // inverse-transpose of a rotation-and-scale matrix, which is M · S⁻² (no shear in a node tree).
 const char* const MESH_VS = R"(
@@ -10,24 +27,51 @@ layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
 layout(location = 4) in mat4 i_model;
-layout(location = 8) in vec4 i_color;
+layout(location = 8) in vec4 i_color;  // linear: converted once per instance on the CPU
+#ifdef HULL
+layout(location = 9) in float a_hull;  // 1 on the hull's copy of each vertex
+#endif
 
 uniform mat4 u_view_proj;
 uniform mat4 u_shadow_vp;
+uniform vec4 u_color;
+uniform sampler2D u_tex;
 uniform vec2 u_uv_scale;
 uniform vec2 u_uv_offset;
 uniform float u_time;
 uniform float u_outline_width;
+uniform vec2 u_outline_px;  // least width in pixels (0: none), world size of a pixel at depth 1
 uniform vec4 u_wave;  // height, length, speed, unused
 
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
-out vec4 v_color;
-out vec4 v_inst;
+out vec4 v_color;  // the vertex colour; an outline pass's finished (linear) colour
+out vec4 v_inst;   // the instance colour, linear
 out vec4 v_shadow;
 out float v_wave;
+#ifdef HULL
+out vec3 v_outline;  // the hull's colour, linear
+out float v_hull;
+#endif
 invariant gl_Position;
+
+#if defined(OUTLINE) || defined(HULL)
+// Derived from the surface: darkened to 30 % and made more saturated, never pure black. The
+// texture's very blurred level is nearly one colour over a face, so a vertex can read it.
+vec3 outline_colour(vec2 uv) {
+    vec4 src = u_color;
+  #ifdef TEXTURE
+    src *= textureLod(u_tex, uv, 5.0);
+  #endif
+  #ifdef VERTEX_COLOR
+    src.rgb *= a_color.rgb;
+  #endif
+    vec3 d = src.rgb * 0.3;
+    float lum = dot(d, vec3(0.3, 0.59, 0.11));
+    return srgb_to_linear(max(vec3(lum) + 1.5 * (d - vec3(lum)), vec3(0.012)));
+}
+#endif
 
 #ifdef WATER
 // Three crossing swells; returns the height and its slope along x and z.
@@ -46,10 +90,16 @@ vec3 waves(vec2 p) {
 
 void main() {
     vec3 p = a_pos;
-#ifdef OUTLINE
-    // Grow along the normal by a fixed world width whatever the object's scale.
+#if defined(OUTLINE) || defined(HULL)
+    // Grow along the normal by a fixed world width whatever the object's scale, and by at least
+    // the pixels asked for at this vertex's distance.
     float sc = max(length(i_model[0].xyz), 0.0001);
-    p += normalize(a_normal) * (u_outline_width / sc);
+    float dist = max((u_view_proj * (i_model * vec4(a_pos, 1.0))).w, 0.0);
+    float width = max(u_outline_width, u_outline_px.x * u_outline_px.y * dist);
+  #ifdef HULL
+    width *= a_hull;
+  #endif
+    p += normalize(a_normal) * (width / sc);
 #endif
     vec4 wp = i_model * vec4(p, 1.0);
     vec3 s2 = vec3(dot(i_model[0].xyz, i_model[0].xyz), dot(i_model[1].xyz, i_model[1].xyz),
@@ -68,6 +118,13 @@ void main() {
     v_uv = a_uv * u_uv_scale + u_uv_offset;
     v_color = a_color;
     v_inst = i_color;
+#ifdef OUTLINE
+    v_color = vec4(outline_colour(v_uv), a_color.a);
+#endif
+#ifdef HULL
+    v_outline = outline_colour(v_uv);
+    v_hull = a_hull;
+#endif
 #ifdef RECEIVE_SHADOW
     v_shadow = u_shadow_vp * wp;
 #else
@@ -86,8 +143,13 @@ in vec4 v_color;
 in vec4 v_inst;
 in vec4 v_shadow;
 in float v_wave;
+#ifdef HULL
+in vec3 v_outline;
+in float v_hull;
+#endif
 
 uniform vec4 u_color;
+uniform vec3 u_color_lin;   // u_color's rgb, linear
 uniform sampler2D u_tex;
 uniform vec3 u_cam_pos;
 uniform vec3 u_light_dir;   // toward the light
@@ -98,13 +160,13 @@ uniform vec3 u_shade_tint;
 uniform vec3 u_toon;        // softness, rim, unused
 uniform vec2 u_rough_metal;
 uniform float u_time;
-uniform vec3 u_fog_color;
+uniform vec3 u_fog_color;   // linear
 uniform vec2 u_fog_range;
 uniform sampler2DShadow u_shadow_map;
-uniform vec3 u_shadow;      // texel size, blur radius in texels, strength
+uniform vec4 u_shadow;      // texel size (x, y), blur radius in texels, strength
 uniform sampler2D u_depth;  // the solid world's depth, for water
 uniform vec4 u_depth_info;  // near, far, 1/width, 1/height
-uniform vec4 u_water_shallow;
+uniform vec4 u_water_shallow;  // linear, like the two below and both stripe colours
 uniform vec4 u_water_deep;
 uniform vec4 u_water_foam;  // rgb, foam width
 uniform vec4 u_stripes_a;
@@ -113,20 +175,18 @@ uniform vec2 u_stripes;     // bands per unit, speed
 
 out vec4 o_color;
 
-vec3 to_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-
 float shadow_at() {
 #ifdef RECEIVE_SHADOW
     vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float r = u_shadow.y * u_shadow.x;
-    float s = 0.0;
-    // Nine taps of the hardware 2x2 compare: a soft edge without a blur pass.
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            s += texture(u_shadow_map, vec3(p.xy + vec2(float(x), float(y)) * r, p.z));
-    s /= 9.0;
-    return mix(1.0, s, u_shadow.z);
+    vec2 r = u_shadow.z * u_shadow.xy;
+    // Four taps of the hardware 2x2 compare on a rotated grid: a soft edge without a blur pass,
+    // at under half the lookups of a 3x3 grid (each lookup is a CPU rasteriser's dearest step).
+    float s = texture(u_shadow_map, vec3(p.xy + vec2(-0.3, -0.9) * r, p.z));
+    s += texture(u_shadow_map, vec3(p.xy + vec2(0.9, -0.3) * r, p.z));
+    s += texture(u_shadow_map, vec3(p.xy + vec2(0.3, 0.9) * r, p.z));
+    s += texture(u_shadow_map, vec3(p.xy + vec2(-0.9, 0.3) * r, p.z));
+    return mix(1.0, s * 0.25, u_shadow.w);
 #else
     return 1.0;
 #endif
@@ -142,7 +202,7 @@ vec3 fog(vec3 c) {
 #ifdef FOG
     float d = length(v_world - u_cam_pos);
     float f = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
-    return mix(c, to_linear(u_fog_color), f);
+    return mix(c, u_fog_color, f);
 #else
     return c;
 #endif
@@ -154,18 +214,20 @@ vec3 hue(float h) {
 }
 
 void main() {
-    vec4 base = u_color;
+    // Colours arrive in sRGB; light is added up in linear values. The 2.2 curve of a product is
+    // the product of the curves, so each factor is converted where it is cheapest.
+    vec3 albedo = u_color_lin * v_inst.rgb;
+    float alpha = u_color.a * v_inst.a;
 #ifdef TEXTURE
-    base *= texture(u_tex, v_uv);
+    vec4 tx = texture(u_tex, v_uv);
+    albedo *= srgb_to_linear(tx.rgb);
+    alpha *= tx.a;
 #endif
-    // Colours arrive in sRGB; light is added up in linear values.
-    vec3 albedo = to_linear(base.rgb * v_inst.rgb);
-    float alpha = base.a * v_inst.a;
     vec4 vc = vec4(1.0);
 #ifdef VERTEX_COLOR
     vc = v_color;
-  #ifdef VC_SRGB
-    vc.rgb = to_linear(vc.rgb);
+  #if defined(VC_SRGB) && !defined(OUTLINE)
+    vc.rgb = srgb_to_linear(vc.rgb);
   #endif
     albedo *= vc.rgb;
     alpha *= vc.a;
@@ -179,33 +241,24 @@ void main() {
 #if defined(UNLIT)
     col = albedo;
 #elif defined(RAINBOW)
-    col = hue(0.3 * u_time + v_uv.x) * to_linear(u_color.rgb * v_inst.rgb);
+    col = hue(0.3 * u_time + v_uv.x) * u_color_lin * v_inst.rgb;
 #elif defined(OUTLINE)
-    // Derived from the surface: darkened to 30 % and made more saturated, never pure black.
-    vec4 src = u_color;
-  #ifdef TEXTURE
-    src *= textureLod(u_tex, v_uv, 5.0);
-  #endif
-  #ifdef VERTEX_COLOR
-    src.rgb *= v_color.rgb;
-  #endif
-    vec3 d = src.rgb * 0.3;
-    float lum = dot(d, vec3(0.3, 0.59, 0.11));
-    col = to_linear(max(vec3(lum) + 1.5 * (d - vec3(lum)), vec3(0.012)));
+    col = v_color.rgb;
 #elif defined(TOON)
     float sh = shadow_at();
     float lit = smoothstep(-u_toon.x, u_toon.x, dot(n, l)) * sh;
     vec3 diffuse = mix(0.42 * u_shade_tint, vec3(1.0), lit) * u_light_color;
-    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * lit * u_toon.y;
+    float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    float rim = edge * edge * edge * lit * u_toon.y;
     col = albedo * (diffuse + u_ambient) + rim * u_light_color;
 #elif defined(STRIPES)
     float band = step(0.5, fract(v_uv.x * u_stripes.x - u_time * u_stripes.y));
-    vec3 sc = mix(to_linear(u_stripes_a.rgb), to_linear(u_stripes_b.rgb), band);
+    vec3 sc = mix(u_stripes_a.rgb, u_stripes_b.rgb, band);
     float sh = shadow_at();
     float lit = smoothstep(-0.35, 0.35, dot(n, l)) * sh;
-    col = sc * vc.rgb * to_linear(v_inst.rgb) * (mix(0.42 * u_shade_tint, vec3(1.0), lit) * u_light_color + u_ambient);
+    col = sc * vc.rgb * v_inst.rgb * (mix(0.42 * u_shade_tint, vec3(1.0), lit) * u_light_color + u_ambient);
 #elif defined(WATER)
-    vec3 shallow = to_linear(u_water_shallow.rgb), deep = to_linear(u_water_deep.rgb);
+    vec3 shallow = u_water_shallow.rgb, deep = u_water_deep.rgb;
     float facing = clamp(dot(n, v), 0.0, 1.0);
     vec3 water = mix(deep, shallow, 0.35 + 0.5 * facing);
     float foam = 0.0;
@@ -224,11 +277,16 @@ void main() {
     float sh = shadow_at();
     float lit = clamp(dot(n, l), 0.0, 1.0) * sh;
     vec3 h = normalize(l + v);
-    float specular = pow(clamp(dot(n, h), 0.0, 1.0), 220.0) * 2.5 * sh;
+    // x^220 by squaring: 128 + 64 + 16 + 8 + 4.
+    float x1 = clamp(dot(n, h), 0.0, 1.0), x4 = x1 * x1;
+    x4 *= x4;
+    float x8 = x4 * x4, x16 = x8 * x8, x64 = x16 * x16;
+    x64 *= x64;
+    float specular = x64 * x64 * x64 * x16 * x8 * x4 * 2.5 * sh;
     // Crests a shade lighter than troughs, so the swell reads even from straight above.
     water *= 1.0 + 0.09 * v_wave;
     col = water * (u_ambient * 1.2 + u_light_color * (0.55 + 0.45 * lit)) + specular * u_light_color;
-    col = mix(col, to_linear(u_water_foam.rgb) * (u_ambient + u_light_color), foam);
+    col = mix(col, u_water_foam.rgb * (u_ambient + u_light_color), foam);
     alpha = max(alpha, foam);
 #else
     // Standard: Lambert with a soft Blinn-Phong highlight by roughness.
@@ -242,6 +300,9 @@ void main() {
     vec3 f0 = mix(vec3(0.04), albedo, metal);
     col = albedo * (1.0 - metal) * (ndl * u_light_color + u_ambient) + f0 * specular * u_light_color +
           albedo * metal * u_ambient * 0.5;
+#endif
+#ifdef HULL
+    col = mix(col, v_outline, v_hull);
 #endif
     col += u_emission.rgb * u_emission.a;
     col = fog(col);
@@ -277,23 +338,22 @@ void main() {
 const char* const SKY_FS = R"(
 in vec2 v_ndc;
 uniform mat4 u_inv_view_proj;
-uniform vec3 u_top;
+uniform vec3 u_top;  // linear, like the two below
 uniform vec3 u_horizon;
 uniform vec3 u_bottom;
 uniform vec3 u_sun_dir;    // toward the sun
 uniform vec3 u_sun_color;
 uniform vec2 u_sun;        // cos of disc size, cos of fade angle
 out vec4 o_color;
-vec3 to_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 void main() {
     vec4 a = u_inv_view_proj * vec4(v_ndc, -1.0, 1.0);
     vec4 b = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
     vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
     vec3 c;
     if (d.y >= 0.0)
-        c = mix(to_linear(u_horizon), to_linear(u_top), pow(clamp(d.y, 0.0, 1.0), 0.6));
+        c = mix(u_horizon, u_top, pow(clamp(d.y, 0.0, 1.0), 0.6));
     else
-        c = mix(to_linear(u_horizon), to_linear(u_bottom), pow(clamp(-d.y * 4.0, 0.0, 1.0), 0.7));
+        c = mix(u_horizon, u_bottom, pow(clamp(-d.y * 4.0, 0.0, 1.0), 0.7));
     float cs = dot(d, normalize(u_sun_dir));
     float disc = smoothstep(u_sun.x - 0.0004, u_sun.x, cs);
     float glow = pow(clamp((cs - u_sun.y) / max(1.0 - u_sun.y, 1e-4), 0.0, 1.0), 3.0);
@@ -331,7 +391,7 @@ out vec4 o_color;
 void main() {
     vec4 c = texture(u_tex, v_uv) * v_color;
     if (c.a < 0.004) discard;
-    if (u_linear_out > 0.5) c.rgb = pow(c.rgb, vec3(2.2));
+    if (u_linear_out > 0.5) c.rgb = srgb_to_linear(c.rgb);
     o_color = c;
 }
 )";
@@ -349,9 +409,15 @@ const char* const BRIGHT_FS = R"(
 in vec2 v_uv;
 uniform sampler2D u_tex;
 uniform vec2 u_params;  // threshold, bloom share
+uniform vec2 u_texel;   // one texel of the full-size picture
 out vec4 o_color;
 void main() {
-    vec3 c = texture(u_tex, v_uv).rgb;
+    // The mean of the 4x4 texels under this quarter-size pixel (four filtered taps): a small
+    // bright thing glows the same wherever it falls, and does not flicker as it moves.
+    vec3 c = 0.25 * (texture(u_tex, v_uv + u_texel * vec2(-1.0, -1.0)).rgb +
+                     texture(u_tex, v_uv + u_texel * vec2(1.0, -1.0)).rgb +
+                     texture(u_tex, v_uv + u_texel * vec2(-1.0, 1.0)).rgb +
+                     texture(u_tex, v_uv + u_texel * vec2(1.0, 1.0)).rgb);
     float l = max(c.r, max(c.g, c.b));
     vec3 bright = c * max(l - u_params.x, 0.0) / max(l, 1e-4);
     o_color = vec4(bright + c * u_params.y, 1.0);
@@ -382,18 +448,48 @@ uniform float u_glow_amount;
 uniform float u_exposure;
 uniform int u_filmic;
 uniform vec3 u_adjust;  // brightness, contrast, saturation
+uniform vec2 u_edge;    // one texel of the scene
 out vec4 o_color;
+float luma(vec3 c) { return sqrt(dot(c, vec3(0.299, 0.587, 0.114)) * u_exposure); }
+// Edge smoothing (EDGE_AA) for a view drawn without samples: where the four diagonal neighbours
+// show an edge, two taps along it are averaged, so the blur never crosses the edge. A CPU
+// rasteriser runs both sides of every branch, so the variant without it is a separate program,
+// and the wider second blur of the usual filter is left out.
+vec4 smoothed(vec2 uv) {
+    vec4 m = texture(u_scene, uv);
+#ifdef EDGE_AA
+    vec2 px = u_edge;
+    // The neighbours are whole texels: fetched, not filtered (a quarter of the reads), and held
+    // inside the picture.
+    ivec2 t = ivec2(uv / px), last = textureSize(u_scene, 0) - 1;
+    float nw = luma(texelFetch(u_scene, clamp(t + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float ne = luma(texelFetch(u_scene, clamp(t + ivec2(1, -1), ivec2(0), last), 0).rgb);
+    float sw = luma(texelFetch(u_scene, clamp(t + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float se = luma(texelFetch(u_scene, clamp(t + ivec2(1, 1), ivec2(0), last), 0).rgb);
+    float lm = luma(m.rgb);
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 0.0078125);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * px;
+    vec4 a = 0.5 * (texture(u_scene, uv - dir * (1.0 / 6.0)) + texture(u_scene, uv + dir * (1.0 / 6.0)));
+    // Low contrast keeps the pixel as it was.
+    return hi - lo < max(0.04, hi * 0.125) ? m : a;
+#else
+    return m;
+#endif
+}
 vec3 filmic(vec3 x) {
     // A fitted ACES curve: soft shoulder, a little more contrast in the mids.
     x *= 0.6;
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 void main() {
-    vec4 s = texture(u_scene, v_uv);
+    vec4 s = smoothed(v_uv);
     vec3 c = s.rgb + texture(u_glow, v_uv).rgb * u_glow_amount;
     c *= u_exposure;
     c = u_filmic == 1 ? filmic(c * 1.6) : clamp(c, 0.0, 1.0);
-    c = pow(c, vec3(1.0 / 2.2));
+    c = linear_to_gamma(c);
     c *= u_adjust.x;
     c = (c - 0.5) * u_adjust.y + 0.5;
     float l = dot(c, vec3(0.299, 0.587, 0.114));

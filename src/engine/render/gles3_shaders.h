@@ -3,6 +3,7 @@
 // made by prepending #defines (see gles3_renderer.cpp).
 namespace qm::glsl {
 
+extern const char* const COLOUR_FITS;  // helper functions put in front of every stage
 extern const char* const MESH_VS;
 extern const char* const MESH_FS;
 extern const char* const DEPTH_VS;

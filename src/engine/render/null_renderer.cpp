@@ -7,6 +7,14 @@
 
 namespace qm {
 
+const char* pass_name(Pass p) {
+    static const char* const names[] = {"shadow", "sky",         "scene",      "outlines",
+                                        "water",  "transparent", "billboards", "resolve",
+                                        "glow",   "composite",   "labels",     "hud"};
+    static_assert(sizeof names / sizeof names[0] == size_t(Pass::Count));
+    return p < Pass::Count ? names[size_t(p)] : "?";
+}
+
 namespace {
 
 class NullRenderer final : public Renderer {

@@ -1,11 +1,14 @@
 #include "engine/render/render_queue.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
 
 #include "engine/mesh/builders.h"
+#include "engine/mesh/simplify.h"
 #include "engine/scene/particles.h"
 #include "engine/scene/scene.h"
 
@@ -62,32 +65,76 @@ struct Frustum {
 
 }  // namespace
 
-mat4 shadow_view_projection(const Scene& s) {
-    vec3 dir = s.sun.direction();
-    float d = s.sun.shadow_distance;
-    // Snap the centre to whole shadow-map texels so the shadows do not shimmer while the sun
-    // follows the player.
-    vec3 up = std::fabs(dir.y) > 0.99f ? vec3(0, 0, 1) : vec3(0, 1, 0);
-    mat4 view = glm::lookAt(vec3(0), dir, up);
-    vec3 c = vec3(view * vec4(s.sun.follow, 1.0f));
-    float texel = 2 * d / float(std::max(64, s.sun.shadow_map_size));
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
-    float depth = d * 3.0f;
-    mat4 proj = glm::ortho(c.x - d, c.x + d, c.y - d, c.y + d, -c.z - depth, -c.z + depth);
-    return proj * view;
+ShadowView shadow_view(const Scene& s, float aspect) {
+    const DirectionalLight& sun = s.sun;
+    const vec3 dir = sun.direction();
+    const float d = sun.shadow_distance;
+    const vec3 up = std::fabs(dir.y) > 0.99f ? vec3(0, 0, 1) : vec3(0, 1, 0);
+    const mat4 view = glm::lookAt(vec3(0), dir, up);
+    const float texel = 2 * d / float(std::max(64, sun.shadow_map_size));
+    const vec3 f = vec3(view * vec4(sun.follow, 1.0f));
+
+    // What the camera sees between the floor and the ceiling: the corners of its frustum that lie
+    // in that slab and the points where the frustum's edges cross its two planes.
+    const Camera& cam = s.camera;
+    const float ty = std::tan(cam.vertical_fov(aspect) * 0.5f), tx = ty * aspect;
+    const vec3 fwd = cam.orientation * vec3(0, 0, -1), right = cam.orientation * vec3(1, 0, 0),
+               cup = cam.orientation * vec3(0, 1, 0);
+    const float near_d = cam.near_plane, far_d = std::min(cam.far_plane, 4.0f * d);
+    vec3 corners[8];
+    for (int i = 0; i < 4; ++i) {
+        const vec3 ray = fwd + right * (i & 1 ? tx : -tx) + cup * (i & 2 ? ty : -ty);
+        corners[i] = cam.position + ray * near_d;
+        corners[i + 4] = cam.position + ray * far_d;
+    }
+    static constexpr int EDGES[12][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7},
+                                         {7, 6}, {6, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    const float lo = sun.shadow_floor, hi = std::max(sun.shadow_floor, sun.shadow_ceiling);
+    float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
+    auto take = [&](const vec3& w) {
+        const vec3 l = vec3(view * vec4(w, 1.0f));
+        x0 = std::min(x0, l.x), x1 = std::max(x1, l.x);
+        y0 = std::min(y0, l.y), y1 = std::max(y1, l.y);
+    };
+    for (const vec3& c : corners)
+        if (c.y >= lo && c.y <= hi) take(c);
+    for (const auto& e : EDGES) {
+        const vec3 &a = corners[e[0]], &b = corners[e[1]];
+        for (float h : {lo, hi})
+            if ((a.y - h) * (b.y - h) < 0) take(a + (b - a) * ((h - a.y) / (b.y - a.y)));
+    }
+    // Never beyond the square around the follow point.
+    x0 = std::max(x0, f.x - d), x1 = std::min(x1, f.x + d);
+    y0 = std::max(y0, f.y - d), y1 = std::min(y1, f.y + d);
+    ShadowView out;
+    if (!(x0 < x1 && y0 < y1)) return out;  // the camera sees none of the ground
+    // Corners on whole texels and sizes in steps of 64 texels: as the camera moves the map moves
+    // by whole texels and keeps its size, so the shadows' edges do not crawl.
+    auto fit = [&](float& a, float& b, int& texels) {
+        a = std::floor(a / texel) * texel;
+        texels = std::min(std::max(64, sun.shadow_map_size),
+                          int(std::ceil((b - a) / texel / 64.0f)) * 64);
+        b = a + float(texels) * texel;
+    };
+    fit(x0, x1, out.width);
+    fit(y0, y1, out.height);
+    out.texel = texel;
+    const float depth = d * 3.0f;
+    out.view_proj = glm::ortho(x0, x1, y0, y1, -f.z - depth, -f.z + depth) * view;
+    return out;
 }
 
 void RenderQueue::add(std::unordered_map<Key, uint32_t, KeyHash>& map, std::vector<Pending>& list,
                       size_t& used, const Mesh* mesh, uint32_t first, uint32_t count,
-                      const Material* mat, const InstanceData& inst, float depth, bool nearest) {
+                      const Material* mat, const InstanceData& inst, float depth, bool nearest,
+                      const Material* hull) {
     Key k{mesh->id, mat ? mat->id : 0, first};
     auto [it, fresh] = map.try_emplace(k, uint32_t(used));
     if (fresh) {
         if (used >= list.size()) list.emplace_back();
         ++used;
         Pending& p = list[it->second];
-        p.batch = Batch{mesh, first, count, mat, 0, 0, depth};
+        p.batch = Batch{mesh, first, count, mat, 0, 0, depth, hull};
         p.inst.clear();
     }
     Pending& p = list[it->second];
@@ -103,7 +150,8 @@ void RenderQueue::flatten(std::vector<Pending>& list, size_t used, std::vector<B
         p.batch.instance_count = uint32_t(p.inst.size());
         instances.insert(instances.end(), p.inst.begin(), p.inst.end());
         out.push_back(p.batch);
-        stats.triangles += int64_t(p.batch.index_count / 3) * p.batch.instance_count;
+        stats.triangles +=
+            int64_t(p.batch.index_count / 3) * p.batch.instance_count * (p.batch.hull ? 2 : 1);
     }
 }
 
@@ -124,8 +172,9 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
     mat4 view = cam.view();
     mat4 vp = cam.projection(aspect) * view;
     Frustum frustum(vp);
-    mat4 svp = shadows ? shadow_view_projection(scene) : mat4(1.0f);
-    Frustum shadow_frustum(svp);
+    shadow_view = shadows ? qm::shadow_view(scene, aspect) : ShadowView{};
+    shadows = shadows && shadow_view.width > 0;
+    Frustum shadow_frustum(shadow_view.view_proj);
     vec3 cam_pos = cam.position;
     vec3 cam_fwd = cam.forward();
 
@@ -157,6 +206,22 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
             float depth = glm::dot(wb.center() - cam_pos, cam_fwd);
             InstanceData inst{w, mod};
             size_t nsurf = std::max<size_t>(1, mesh->surfaces.size());
+            // A caster whose every surface casts is drawn whole into the map, with the coarse
+            // copy of its mesh when that is much lighter.
+            if (in_shadow && mod.a >= 0.999f) {
+                bool whole = true;
+                for (size_t s = 0; s < nsurf && whole; ++s) {
+                    const MaterialRef& m = part.material_for(s);
+                    whole = !m || (m->casts_shadow && !m->is_transparent());
+                }
+                if (whole) {
+                    const Mesh* caster =
+                        coarse_caster(part.mesh, wb.largest_extent() / shadow_view.texel);
+                    add(shadow_map_, shadow_pending_, shadow_used_, caster, 0,
+                        uint32_t(caster->indices.size()), nullptr, inst, 0, true);
+                    in_shadow = false;
+                }
+            }
             for (size_t s = 0; s < nsurf; ++s) {
                 uint32_t first = 0, count = uint32_t(mesh->indices.size());
                 if (!mesh->surfaces.empty()) {
@@ -168,17 +233,22 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                 const Material* mat = mref ? mref.get() : &default_material();
                 if (in_view) {
                     ++stats.mesh_instances;
-                    // Passes in drawing order: a next pass with a lower priority (the outline)
-                    // belongs in the same group and sorts before its surface.
+                    // Every pass of the material; the groups' sorting puts them in order. A solid,
+                    // one-sided surface and its outline hull are one draw (see Batch::hull).
                     for (const Material* m = mat; m; m = m->next_pass.get()) {
                         DrawGroup g = m->shading == Shading::Water  ? DrawGroup::Water
                                       : m->blend == Blend::Additive ? DrawGroup::Additive
                                       : m->blend == Blend::Alpha || mod.a < 0.999f
                                           ? DrawGroup::Transparent
                                           : DrawGroup::Opaque;
+                        const Material* hull = m->next_pass.get();
+                        const bool with_hull =
+                            g == DrawGroup::Opaque && hull && hull->shading == Shading::Outline &&
+                            m->shading != Shading::Outline && !m->double_sided && !hull->next_pass;
                         int gi = int(g);
                         add(maps_[gi], pending_[gi], used_[gi], mesh, first, count, m, inst, depth,
-                            g == DrawGroup::Opaque);
+                            g == DrawGroup::Opaque, with_hull ? hull : nullptr);
+                        if (with_hull) break;
                     }
                     if (part.overlay)
                         add(maps_[int(DrawGroup::Additive)], pending_[int(DrawGroup::Additive)],
@@ -237,8 +307,14 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
     flatten(shadow_pending_, shadow_used_, shadow);
     if (shadow_pending_.size() > shadow_used_ * 2 + 64) shadow_pending_.resize(shadow_used_);
 
+    // Solid hulls go after every solid surface whatever their priority: the depth test gives the
+    // same picture either way, and drawn last a hull's inside is hidden before it is shaded, so
+    // only the rim that shows costs pixels.
     auto& opaque = groups[int(DrawGroup::Opaque)];
     std::stable_sort(opaque.begin(), opaque.end(), [](const Batch& a, const Batch& b) {
+        const bool ha = a.material->shading == Shading::Outline;
+        const bool hb = b.material->shading == Shading::Outline;
+        if (ha != hb) return hb;
         if (a.material->priority != b.material->priority)
             return a.material->priority < b.material->priority;
         if (a.material->shading != b.material->shading)
@@ -261,6 +337,8 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                                  glm::dot(vec3(y.model[3]) - cam_pos, cam_fwd);
                       });
     }
+    if (++frame_ % 256 == 0)
+        std::erase_if(coarse_, [](const auto& e) { return e.second.src.expired(); });
     std::stable_sort(billboards.begin(), billboards.end(),
                      [](const BillboardItem& a, const BillboardItem& b) {
                          if (a.over_everything != b.over_everything) return !a.over_everything;
@@ -271,6 +349,30 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
     stats.batches = 0;
     for (const auto& g : groups) stats.batches += int(g.size());
     stats.shadow_batches = int(shadow.size());
+}
+
+const Mesh* RenderQueue::coarse_caster(const MeshRef& src, float texels) {
+    // Meshes this light draw whole anyway, and meshes rebuilt every frame, keep their own.
+    // Big casters (the island, a palm) keep theirs: a grid of two texels would be too fine
+    // to gain anything, and a coarser one would move their surfaces enough to shadow
+    // themselves.
+    if (src->dynamic || src->triangle_count() < COARSE_MIN_TRIANGLES || texels > 40.0f)
+        return src.get();
+    // A cell of about two texels, in a few steps so each mesh has at most a few copies.
+    static constexpr int STEPS[] = {4, 6, 8, 12, 16};
+    int level = 0;
+    while (level + 1 < int(std::size(STEPS)) && float(STEPS[level]) * 2.0f < texels) ++level;
+    Coarse& c = coarse_[src->id * 8 + uint64_t(level)];
+    if (!c.made || c.version != src->version) {
+        c.made = true;
+        c.src = src;
+        c.version = src->version;
+        c.mesh = mesh::clustered(*src, STEPS[level]);
+        // Not worth a second buffer unless it is a good deal lighter.
+        if (c.mesh->indices.empty() || c.mesh->triangle_count() * 10 > src->triangle_count() * 7)
+            c.mesh.reset();
+    }
+    return c.mesh ? c.mesh.get() : src.get();
 }
 
 int RenderQueue::draw_calls() const {

@@ -5,6 +5,7 @@
 // renderer draws these batches; the null renderer only builds them, so its statistics (and the
 // draw-call budget tests) match what the GPU would be asked to do.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct Batch {
     const Material* material = nullptr;
     uint32_t first_instance = 0, instance_count = 0;
     float depth = 0;  // of the nearest (opaque) or farthest (transparent) instance
+    // The outline pass drawn in the same call: the mesh's triangles, then the hull's (the same
+    // triangles pushed out along the normals, wound the other way), so the surface is in the
+    // depth buffer before the hull's inside comes to be hidden by it. Half the draw calls of
+    // two passes, and the same picture.
+    const Material* hull = nullptr;
 };
 
 struct BillboardItem {
@@ -59,6 +65,18 @@ struct RenderStatsCpu {
     int64_t triangles = 0;
 };
 
+// The sun's shadow map for one view: an orthographic box over what the camera sees of the
+// ground (its view between the light's floor and ceiling heights), within the square of
+// `shadow_distance` around the follow point, at the texel size the whole square would have in
+// `shadow_map_size`. A portrait harbour view sees a fraction of that square, so the map is that
+// much smaller for the same sharpness. Width 0: there is nothing to shadow.
+struct ShadowView {
+    mat4 view_proj{1.0f};
+    int width = 0, height = 0;  // texels
+    float texel = 1.0f;         // world units
+};
+ShadowView shadow_view(const Scene& scene, float aspect);
+
 class RenderQueue {
 public:
     // Collects the scene as seen by its camera on a view of this aspect. `shadows`: also build
@@ -69,6 +87,7 @@ public:
     std::vector<Batch> groups[int(DrawGroup::Count)];
     std::vector<Batch> shadow;
     std::vector<BillboardItem> billboards;  // sorted: depth-tested first, then by priority
+    ShadowView shadow_view;                 // the casters' map, when shadows were asked for
     RenderStatsCpu stats;
 
     int draw_calls() const;  // mesh and billboard draws of the main pass
@@ -96,8 +115,23 @@ private:
     };
     void add(std::unordered_map<Key, uint32_t, KeyHash>& map, std::vector<Pending>& list,
              size_t& used, const Mesh* mesh, uint32_t first, uint32_t count, const Material* mat,
-             const InstanceData& inst, float depth, bool nearest);
+             const InstanceData& inst, float depth, bool nearest, const Material* hull = nullptr);
     void flatten(std::vector<Pending>& list, size_t used, std::vector<Batch>& out);
+    // The mesh a caster `texels` long on the shadow map is drawn with there: a coarse copy of a
+    // mesh of many triangles (vertices merged on a grid of about two texels, 4 to 16 cells
+    // along its longest side), made once per mesh version and grid. The four-tap filter spreads
+    // every shadow edge over more than that, so the shadows look the same, and the driver's
+    // serial vertex work is a fraction.
+    const Mesh* coarse_caster(const MeshRef& src, float texels);
+    static constexpr size_t COARSE_MIN_TRIANGLES = 160;
+    struct Coarse {
+        std::weak_ptr<Mesh> src;  // the entry goes when its mesh does
+        uint32_t version = 0;
+        bool made = false;
+        MeshRef mesh;  // null: the source is drawn itself
+    };
+    std::unordered_map<uint64_t, Coarse> coarse_;
+    uint32_t frame_ = 0;
 
     std::unordered_map<Key, uint32_t, KeyHash> maps_[int(DrawGroup::Count)];
     std::vector<Pending> pending_[int(DrawGroup::Count)];
@@ -108,8 +142,5 @@ private:
     size_t used_[int(DrawGroup::Count)] = {};
     size_t shadow_used_ = 0;
 };
-
-// The sun's view for its shadow map: an orthographic box around the light's follow point.
-mat4 shadow_view_projection(const Scene& scene);
 
 }  // namespace qm

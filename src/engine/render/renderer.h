@@ -9,6 +9,7 @@
 // The GLES3 renderer draws; the null renderer does all the CPU work of a frame (culling,
 // batching, render-target bookkeeping) and no GPU work, so a headless run behaves the same and
 // reports the same draw-call counts.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,13 +32,40 @@ struct RenderStats {
     int targets_rendered = 0;
     int64_t triangles = 0;
     int draw2d_cmds = 0;
+    int view_samples = 0;  // multisampling of the main 3D view
+    bool edge_aa = false;  // edges smoothed in the composite instead
 };
+
+// The steps of a drawn frame, in order. Each can be left out to measure what it costs (the
+// drawing benchmark does, one at a time); play never leaves one out.
+enum class Pass : uint8_t {
+    Shadow,       // the sun's depth map
+    Sky,          // the background
+    Scene,        // solid meshes
+    Outlines,     // the inverted hulls behind the solid meshes
+    Water,        // the sea
+    Transparent,  // translucent and additive meshes
+    Billboards,   // depth-tested pictures inside the 3D view
+    Resolve,      // the multisampled view to one sample a pixel
+    Glow,         // bright pass and blurs
+    Composite,    // tone mapping and colour onto the window
+    Labels,       // billboards over everything
+    Hud,          // the 2D interface
+    Count
+};
+const char* pass_name(Pass p);
 
 struct RenderSettings {
     float render_scale = 1.0f;  // 3D resolution relative to the window (low graphics: 0.6)
     bool shadows = true;        // off in low graphics
     bool post = true;           // glow, tone mapping curve and colour adjustment
-    int msaa = 4;               // samples of the 3D view
+    // Samples of the 3D view on a GPU. A CPU rasteriser shades every sample, so there the view
+    // has none and the composite smooths the edges instead (`edge_aa`).
+    int msaa = 4;
+    bool edge_aa = true;
+    uint32_t skip = 0;  // passes left out, one bit per Pass (measurement only)
+
+    bool skips(Pass p) const { return (skip >> unsigned(p)) & 1u; }
 };
 
 class Renderer {
@@ -51,6 +79,9 @@ public:
     virtual void draw_scene(Scene& scene) = 0;
     virtual void draw_2d(const DrawList2D& list) = 0;
     virtual void end_frame() = 0;
+    // Waits until the GPU has carried out everything asked of it so far (a benchmark's clock
+    // must not stop while the driver is still drawing).
+    virtual void finish() {}
 
     // The last finished frame as RGBA, top row first; false when there is none.
     virtual bool read_frame(Image& out) = 0;

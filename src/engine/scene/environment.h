@@ -17,8 +17,11 @@ struct DirectionalLight {
     float energy = 1.05f;
 
     bool shadows = true;
-    float shadow_distance = 34.0f;  // half-size of the square the shadow map covers
-    float shadow_blur = 1.5f;       // filter radius in shadow-map texels
+    float shadow_distance = 34.0f;  // half-size of the square the shadow map may cover
+    // The map covers the camera's view between these heights (what receives shadows), within
+    // that square.
+    float shadow_floor = -1.5f, shadow_ceiling = 6.0f;
+    float shadow_blur = 1.5f;  // filter radius in shadow-map texels
     float shadow_bias = 0.02f;
     float shadow_strength = 1.0f;  // 1: the light is fully blocked; less lets some through
     int shadow_map_size = 2048;

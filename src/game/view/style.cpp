@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/mesh/builders.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 
 namespace {
@@ -56,6 +57,15 @@ void Style::set_gfx_low(bool low) {
     if (low == gfx_low_) return;
     gfx_low_ = low;
     clear_cache();
+}
+
+void Style::apply_graphics(qm::RenderSettings& s, bool low) {
+    // Low graphics: the 3D view at 0.6 of the window's resolution, no sun shadows (the map and
+    // the lookups in every lit pixel), and no edge filter (the dearest step of the composite,
+    // and a view scaled up to the window is soft already). Outlines go with the toon cache.
+    s.render_scale = low ? 0.6f : 1.0f;
+    s.shadows = !low;
+    s.edge_aa = !low;
 }
 
 void Style::flush() {

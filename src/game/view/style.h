@@ -15,7 +15,8 @@
 
 namespace qm {
 class Scene;
-}
+struct RenderSettings;
+}  // namespace qm
 
 class Style {
 public:
@@ -37,6 +38,9 @@ public:
     // Low graphics: no outlines. Changing it clears the cache (the scene is then rebuilt).
     bool gfx_low() const { return gfx_low_; }
     void set_gfx_low(bool low);
+    // What the graphics setting asks of the renderer (the window loop applies it to its
+    // renderer, the drawing benchmark to its own).
+    static void apply_graphics(qm::RenderSettings& settings, bool low);
 
     // Styles every node queued since the last call (the end-of-frame step; the harbour also
     // calls it right after building so the first drawn frame is already styled).

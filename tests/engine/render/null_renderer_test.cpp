@@ -40,7 +40,7 @@ TEST(Batching, RepeatedMeshesShareOneDrawPerMaterial) {
     EXPECT_EQ(st.shadow_batches, 1) << "depth-only drawing ignores the material";
 }
 
-TEST(Batching, OutlinePassSortsBeforeItsSurfaceAndOverlaysGoLast) {
+TEST(Batching, ASolidSurfaceAndItsHullAreOneDrawAndOverlaysGoLast) {
     World w;
     auto toon = make_toon(hex("FFB547"));
     toon->next_pass = make_outline_for(*toon);
@@ -51,16 +51,59 @@ TEST(Batching, OutlinePassSortsBeforeItsSurfaceAndOverlaysGoLast) {
         n->set_mesh(m, toon).overlay = golden;
         n->set_position({float(i), 0, 0});
     }
+    // Fading, the same object is blended: its hull is a pass of its own there, drawn first.
+    Node* fading = w.s.create();
+    fading->set_mesh(m, toon);
+    fading->set_position({0, 0, 2});
+    fading->modulate.a = 0.5f;
+    // A double-sided surface would show its hull's front: it keeps two passes as well.
+    auto sheet = make_toon(hex("3D8BFF"));
+    sheet->double_sided = true;
+    sheet->next_pass = make_outline_for(*sheet);
+    w.s.create()->set_mesh(mesh::box({1, 1, 1}), sheet).cast_shadow = false;
     RenderQueue q;
     w.s.update_transforms();
     q.build(w.s, 450.0f / 975.0f, true);
     const auto& opaque = q.group(DrawGroup::Opaque);
-    ASSERT_EQ(opaque.size(), 2u);
-    EXPECT_EQ(opaque[0].material->shading, Shading::Outline);
-    EXPECT_EQ(opaque[1].material, toon.get());
-    EXPECT_EQ(opaque[1].instance_count, 5u);
+    ASSERT_EQ(opaque.size(), 3u);
+    EXPECT_EQ(opaque[0].material, toon.get());
+    EXPECT_EQ(opaque[0].hull, toon->next_pass.get());
+    EXPECT_EQ(opaque[0].instance_count, 5u);
+    EXPECT_EQ(opaque[1].material, sheet.get());
+    EXPECT_EQ(opaque[1].hull, nullptr);
+    EXPECT_EQ(opaque[2].material->shading, Shading::Outline) << "a lone hull after the surfaces";
+    const auto& blended = q.group(DrawGroup::Transparent);
+    ASSERT_EQ(blended.size(), 2u);
+    EXPECT_EQ(blended[0].material->shading, Shading::Outline);
+    EXPECT_EQ(blended[1].material, toon.get());
+    EXPECT_EQ(blended[1].hull, nullptr);
     ASSERT_EQ(q.group(DrawGroup::Additive).size(), 1u);
     EXPECT_EQ(q.group(DrawGroup::Additive)[0].instance_count, 5u);
+    EXPECT_EQ(q.draw_calls(), 6);
+}
+
+TEST(Batching, SmallDenseCastersDrawACoarseCopyIntoTheShadowMap) {
+    World w;
+    auto dense = mesh::sphere(0.3f, 48, 24);
+    auto mat = make_material(hex("E5483D"));
+    for (int i = 0; i < 4; ++i) {
+        Node* n = w.s.create("pebble");
+        n->set_mesh(dense, mat);
+        n->set_position({float(i), 0.5f, 0});
+    }
+    RenderQueue q;
+    w.s.update_transforms();
+    q.build(w.s, 450.0f / 975.0f, true);
+    ASSERT_EQ(q.group(DrawGroup::Opaque).size(), 1u);
+    EXPECT_EQ(q.group(DrawGroup::Opaque)[0].mesh, dense.get()) << "the view draws the mesh itself";
+    ASSERT_EQ(q.shadow.size(), 1u);
+    EXPECT_NE(q.shadow[0].mesh, dense.get());
+    EXPECT_EQ(q.shadow[0].instance_count, 4u) << "one coarse copy shared by every instance";
+    EXPECT_LT(q.shadow[0].index_count * 2, uint32_t(dense->indices.size()));
+    // The same copy next frame: made once, not per frame.
+    const Mesh* first = q.shadow[0].mesh;
+    q.build(w.s, 450.0f / 975.0f, true);
+    EXPECT_EQ(q.shadow[0].mesh, first);
 }
 
 TEST(Culling, HiddenFadedAndOffScreenObjects) {

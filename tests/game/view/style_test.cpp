@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/mesh/builders.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 
 namespace {
@@ -115,4 +116,16 @@ TEST_F(StyleFixture, PartsOfAGroupAreMeasuredAsTheGroup) {
     EXPECT_NE(head->mesh->material->next_pass, nullptr);
     EXPECT_TRUE(head->mesh->cast_shadow);
     EXPECT_NE(body->mesh->material->next_pass, nullptr);
+}
+
+TEST(StyleRules, LowGraphicsSwitchesOffTheRenderersDearestSteps) {
+    qm::RenderSettings s;
+    Style::apply_graphics(s, true);
+    EXPECT_FLOAT_EQ(s.render_scale, 0.6f);
+    EXPECT_FALSE(s.shadows);
+    EXPECT_FALSE(s.edge_aa);
+    Style::apply_graphics(s, false);
+    EXPECT_FLOAT_EQ(s.render_scale, 1.0f);
+    EXPECT_TRUE(s.shadows);
+    EXPECT_TRUE(s.edge_aa) << "back to high, every switch comes back";
 }

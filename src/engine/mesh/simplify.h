@@ -1,0 +1,14 @@
+#pragma once
+// A coarse copy of a mesh for drawing where its detail cannot show: its vertices snapped to a
+// grid over its bounds and merged per cell, triangles that collapse dropped. The shadow map
+// draws casters with it: a 344-triangle fish covers a few dozen shadow texels, and the depth it
+// leaves there is the same from a few dozen triangles.
+#include "engine/mesh/mesh.h"
+
+namespace qm::mesh {
+
+// Positions only (normals, colours and surfaces are not kept); `cells` along the longest side
+// of the bounds. Lines and empty meshes come back empty.
+MeshRef clustered(const Mesh& src, int cells);
+
+}  // namespace qm::mesh
