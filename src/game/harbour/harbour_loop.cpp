@@ -44,14 +44,14 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
         qm::err_line("quaymora: " + error);
         return 1;
     }
-    // Low graphics: no sun shadows, the 3D at 0.6 of the window's resolution, 30 frames a
-    // second. Applied at every build of the harbour, since the settings screen changes the
+    // Low graphics: no sun shadows, no edge filter, the 3D at 0.6 of the window's resolution,
+    // 30 frames a second. Applied at every build of the harbour, since the settings screen changes the
     // quality and rebuilds it. A counted run steps as fast as it can.
     auto apply_graphics = [&] {
         const bool low = qm::js::boolean(game.s, "gfx_low", false);
         platform->set_fps_cap(o.frames >= 0 ? 0 : (low ? 30 : 60));
         platform->set_render_scale(low ? 0.6f : 1.0f);
-        platform->renderer().settings.shadows = !low;
+        Style::apply_graphics(platform->renderer().settings, low);
     };
     // The settings screen's support mail and privacy page open through the window's system.
     qm::platform::set_url_opener([&](const std::string& url) { return platform->open_url(url); });
