@@ -11,10 +11,13 @@
 #include "engine/scene/scene.h"
 #include "game/auto/play_bot.h"
 #include "game/auto/run_modes.h"
+#include "game/harbour/customers.h"
 #include "game/harbour/stations.h"
 #include "game/host/harbour.h"
 #include "game/harbour/transfer.h"
 #include "game/hud/hud.h"
+#include "game/meta/bottleneck.h"
+#include "game/meta/jobs.h"
 #include "game/meta/meta.h"
 #include "game/state/costumes.h"
 #include "game/state/data.h"
@@ -107,6 +110,10 @@ void Runs::start() {
         econ();
     else if (run_ == "--regiontest")
         regiontest();
+    else if (run_ == "--bntest")
+        bntest();
+    else if (run_ == "--jobshot")
+        jobshot();
     else {
         then(0.0, [this] {
             print("RUN " + run_ + ": this run is not part of this build");
@@ -783,6 +790,101 @@ void Runs::buildtest() {
         js::obj(g.s, "speed")[std::to_string(minutes)] = 1;
         if (stations_) stations_->_use_card("fisher", minutes);
         report("card", 3, 1);
+        return true;
+    });
+}
+
+// ---- the jobs' and the bottleneck's pictures ------------------------------------------------------
+
+void Runs::big_harbour(int upto) {
+    Game& g = h_.game();
+    js::obj(g.s, "stats")["sold"] = std::max<int64_t>(g.stat("sold"), 5000);
+    js::obj(g.s, "stats")["collects"] = std::max<int64_t>(g.stat("collects"), 1);
+    for (bool more = true; more;) {
+        more = false;
+        for (const Data::Upgrade& u : Data::upgrades()) {
+            if (u.id == "brand" || g.lvl(u.id) >= upto) continue;
+            if (g.upgrade_lock(u.id).empty() && g.lvl(u.id) < g.upgrade_max(u.id)) {
+                raise(std::string(u.id), g.lvl(u.id) + 1);
+                more = true;
+            }
+        }
+    }
+}
+
+void Runs::bntest() {
+    then(0.0, [this] {
+        big_harbour(6);
+        put(harbour::PLAYER_START_X, harbour::PLAYER_START_Z + 10.0);
+        return true;
+    });
+    then(40.0, [this] {
+        Game& g = h_.game();
+        const Bottleneck* bn = h_.find<Bottleneck>();
+        const int64_t shelf = int64_t(js::at(g.s, "shelf").size());
+        const Customers* stall = h_.find<Customers>();
+        print(fmt("BNTEST marked=%s visible=%s shelf=%d queue=%d",
+                  bn && !bn->marked.empty() ? bn->marked.c_str() : "-",
+                  bn && bn->visible() ? "true" : "false", int(shelf),
+                  stall ? stall->queueing() : 0));
+        shot(".", "bntest.png");
+        return true;
+    });
+}
+
+void Runs::jobshot() {
+    Jobs* jobs = h_.find<Jobs>();
+    then(0.0, [this] {
+        Game& g = h_.game();
+        big_harbour(3);
+        raise("light", std::max(3, g.lvl("light")));
+        g.s["pearls"] = std::max<int64_t>(js::i64(g.s, "pearls", 0), 200);
+        g.refresh_orders();
+        return true;
+    });
+    then(1.0, [this] {
+        shot("jobshot", "0_side.png");
+        return true;
+    });
+    struct Page {
+        const char* tag;
+        std::function<void(Runs&, Jobs*)> open;
+    };
+    const std::vector<Page> pages = {
+        {"orders", [](Runs&, Jobs* j) { if (j) j->fill_orders(); }},
+        {"boat", [](Runs&, Jobs* j) { if (j) j->fill_boat(); }},
+        {"boat_away", [](Runs& r, Jobs* j) {
+             r.h_.game().send_boat(0);
+             if (j) j->fill_boat();
+         }},
+        {"calendar", [](Runs&, Jobs* j) { if (j) j->fill_calendar(); }},
+        {"build", [](Runs& r, Jobs*) {
+             Game& g = r.h_.game();
+             js::obj(g.s, "stats")["play"] = 4.0 * 3600.0;
+             g.s["coins"] = int64_t(1'000'000'000);
+             if (r.stations_ && r.stations_->_buy("crateCap")) r.stations_->_build_panel("crateCap");
+         }},
+        {"station", [](Runs& r, Jobs*) {
+             if (r.stations_) r.stations_->_open_station("dock");
+         }},
+        {"shop", [](Runs& r, Jobs*) {
+             if (r.meta_) r.meta_->fill_shop();
+         }},
+    };
+    for (const Page& p : pages) {
+        then(0.0, [this, p, jobs] {
+            h_.hud().close_panel();
+            p.open(*this, jobs);
+            return true;
+        });
+        then(0.5, [this, p] {
+            shot("jobshot", std::string(p.tag) + ".png");
+            return true;
+        });
+    }
+    then(0.0, [this] {
+        h_.hud().close_panel();
+        print("JOBSHOT done");
         return true;
     });
 }

@@ -67,6 +67,10 @@ private:
     void autotest();
     void econ();
     void buildtest();
+    void bntest();
+    void jobshot();
+    // A large automated harbour: every upgrade bought up to `upto` levels each (no brand).
+    void big_harbour(int upto);
     void regiontest();
     // Buys every upgrade level it may (but `except`), finishing each build at once, until none
     // is left; returns the coins spent.
