@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 
 #include "engine/core/files.h"
@@ -78,14 +77,6 @@ double Journey::hours() const {
     return js::num(js::at(h_.game().s, "stats"), "play", 0.0) / 3600.0;
 }
 
-std::string Journey::fmt(const char* f, ...) const {
-    char buf[2048];
-    va_list ap;
-    va_start(ap, f);
-    std::vsnprintf(buf, sizeof buf, f, ap);
-    va_end(ap);
-    return buf;
-}
 
 void Journey::print(const std::string& line) const {
     if (out)
@@ -95,7 +86,7 @@ void Journey::print(const std::string& line) const {
 }
 
 void Journey::log(const std::string& text) {
-    const std::string line = fmt("%5.2fh ", hours()) + text;
+    const std::string line = runs::format("%5.2fh ", hours()) + text;
     js::arr(rec(), "events").push_back(line);
     print("JOURNEY " + line);
 }
@@ -106,7 +97,7 @@ void Journey::shot(const std::string& tag) {
     const int n = js::num_int(r, "shots", 0) + 1;
     const std::string dir = qm::files::join(h_.game().data_dir(), "journey");
     const std::string file =
-        fmt("%03d_%s_%s.png", n, js::str(h_.game().s, "cur", "r1").c_str(), tag.c_str());
+        runs::format("%03d_%s_%s.png", n, js::str(h_.game().s, "cur", "r1").c_str(), tag.c_str());
     if (h_.shot(qm::files::join(dir, file))) r["shots"] = n;
 }
 
@@ -130,7 +121,7 @@ void Journey::start() {
     feats_seen_ = js::at(g.s, "feat").size();
     buys_seen_ = g.stat("buys");
     last_buy_play_ = js::num(js::at(g.s, "stats"), "play", 0.0);
-    log(fmt("scene %s (light %d, coins %s)", js::str(g.s, "cur", "r1").c_str(), light_seen_,
+    log(runs::format("scene %s (light %d, coins %s)", js::str(g.s, "cur", "r1").c_str(), light_seen_,
             g.money(js::num(g.s, "coins", 0.0)).c_str()));
 }
 
@@ -237,7 +228,7 @@ void Journey::d_start_jumping() {
     if (jumping() || hours() < 1.0 || !g.is_automated()) return;
     rec()["jumping"] = true;
     const double model = (g.chain_rate() * g.avg_pack_value() + g.town_rate()) * 60.0;
-    log(fmt("jumping from here: live income %s/min, model %s/min",
+    log(runs::format("jumping from here: live income %s/min, model %s/min",
             g.money(g.recent_income_per_min()).c_str(), g.money(model).c_str()));
 }
 
@@ -256,7 +247,7 @@ void Journey::d_new_day() {
     // The day's login reward, claimed as the calendar would (a chest day opens its chest).
     if (jobs_ && g.login_ready()) jobs_->claim_login();
     h_.hud().close_panel();
-    log(fmt("day %d", day));
+    log(runs::format("day %d", day));
 }
 
 double Journey::maxed_share(std::string* left) const {
@@ -272,7 +263,7 @@ double Journey::maxed_share(std::string* left) const {
             ++maxed;
         } else if (left) {
             if (!left->empty()) *left += ", ";
-            *left += fmt("%s %d (%s)", std::string(u.id).c_str(), g.lvl(u.id), st.c_str());
+            *left += runs::format("%s %d (%s)", std::string(u.id).c_str(), g.lvl(u.id), st.c_str());
         }
     }
     return n > 0 ? double(maxed) / n : 1.0;
@@ -285,11 +276,11 @@ void Journey::d_watch() {
     Json& maxed = js::obj(r, "maxed");
     if (!maxed.contains(rid) && g.builders_busy() == 0 && maxed_share() >= 1.0) {
         maxed[rid] = hours();
-        log(fmt("HARBOUR COMPLETE %s (every upgrade maxed)", rid.c_str()));
+        log(runs::format("HARBOUR COMPLETE %s (every upgrade maxed)", rid.c_str()));
     }
     if (g.light_level() != light_seen_) {
         light_seen_ = g.light_level();
-        log(fmt("lighthouse %d in %s", light_seen_, rid.c_str()));
+        log(runs::format("lighthouse %d in %s", light_seen_, rid.c_str()));
     }
     const Json& feat = js::at(g.s, "feat");
     if (feat.size() != feats_seen_) {
@@ -316,14 +307,14 @@ void Journey::d_captains() {
     Game& g = h_.game();
     for (const Data::Captain& c : Data::CAPTAINS())
         while (!g.capt_max(c.id) && g.capt_cards(c.id) >= g.capt_need(c.id) && g.capt_up(c.id))
-            log(fmt("captain %s → %d", std::string(c.id).c_str(), g.capt_lv(c.id)));
+            log(runs::format("captain %s → %d", std::string(c.id).c_str(), g.capt_lv(c.id)));
 }
 
 void Journey::d_achievements() {
     Game& g = h_.game();
     for (const Data::Achievement& a : Data::ACH()) {
         if (!g.ach_done(a.id) || g.ach_claimed(a.id)) continue;
-        if (g.claim_ach(a.id) > 0 || g.ach_claimed(a.id)) log(fmt("achievement %s", std::string(a.id).c_str()));
+        if (g.claim_ach(a.id) > 0 || g.ach_claimed(a.id)) log(runs::format("achievement %s", std::string(a.id).c_str()));
         return;  // one per round
     }
 }
@@ -347,7 +338,7 @@ void Journey::d_jobs() {
         const std::string who(l.who);
         const int n = js::num_int(g.story_state(), "i", 0) + 1;
         story_->claim();
-        log(fmt("letter %s %d done", who.c_str(), n));
+        log(runs::format("letter %s %d done", who.c_str(), n));
     }
     if (festival_) {
         Json& f = g.fest_state();
@@ -362,7 +353,7 @@ void Journey::d_jobs() {
             const int64_t have = js::i64(g.s, tokens ? "tokens" : "pearls", 0);
             if (have < it.price || (!tokens && have - it.price < 20)) continue;
             festival_->buy_decor(it.id, nullptr);
-            if (Decor::owned(g, it.id)) log(fmt("decor %s", std::string(it.id).c_str()));
+            if (Decor::owned(g, it.id)) log(runs::format("decor %s", std::string(it.id).c_str()));
             break;
         }
     }
@@ -375,7 +366,7 @@ void Journey::d_jobs() {
                 const int mins = Data::CARDS[k];
                 if (g.card_n(mins) <= 0 || mins * 60.0 > left) continue;
                 if (g.use_card(it.key(), mins)) {
-                    js::add_int(stat, fmt("card%d", mins), 1);
+                    js::add_int(stat, runs::format("card%d", mins), 1);
                     if (stations_) stations_->_update_builds(1);
                 }
                 break;
@@ -395,7 +386,7 @@ bool Journey::d_rebirth() {
     if (stars < 1 || !legacy_) return false;
     shot("rebirth");
     r["rebirth_at"] = play;
-    log(fmt("NEW VOYAGE +%d stars (run earned %s)", int(stars), g.money(double(g.run_earned())).c_str()));
+    log(runs::format("NEW VOYAGE +%d stars (run earned %s)", int(stars), g.money(double(g.run_earned())).c_str()));
     legacy_->rebirth();
     return true;
 }
@@ -409,10 +400,10 @@ bool Journey::d_travel() {
     shot("leave");
     std::string left;
     const double share = maxed_share(&left);
-    log(fmt("leaving %s at %.0f%% maxed; left: %s", js::str(g.s, "cur", "r1").c_str(),
+    log(runs::format("leaving %s at %.0f%% maxed; left: %s", js::str(g.s, "cur", "r1").c_str(),
             share * 100.0, left.empty() ? "-" : left.c_str()));
     if (!g.buy_region(next.id)) return false;
-    log(fmt("UNLOCK %s for %s", std::string(next.id).c_str(), g.money(double(next.price)).c_str()));
+    log(runs::format("UNLOCK %s for %s", std::string(next.id).c_str(), g.money(double(next.price)).c_str()));
     if (next.id == LAST) rec()["r4_at"] = js::num(js::at(g.s, "stats"), "play", 0.0);
     return meta_->_travel(std::string(next.id));
 }
@@ -426,14 +417,14 @@ void Journey::d_status() {
         maxed_share(&left);
         print("JOURNEY LEFT " + left);
         const Data::Region& next = g.next_region();
-        log(fmt("STALL %.0f min without a purchase in %s: coins %s, income %s/min, next harbour %s",
+        log(runs::format("STALL %.0f min without a purchase in %s: coins %s, income %s/min, next harbour %s",
                 (play - last_buy_play_) / 60.0, js::str(g.s, "cur", "r1").c_str(),
                 g.money(js::num(g.s, "coins", 0.0)).c_str(), g.money(g.income_per_min()).c_str(),
                 next.valid() ? std::string(next.id).c_str() : "-"));
     }
     if (status_t_ > 0) return;
     status_t_ = STATUS_EVERY;
-    print(fmt("JOURNEY %5.2fh %s fps=%d light=%d coins=%s ipm=%s buys=%d pearls=%d stars=%d aq=%d "
+    print(runs::format("JOURNEY %5.2fh %s fps=%d light=%d coins=%s ipm=%s buys=%d pearls=%d stars=%d aq=%d "
               "builds=%d done=%.0f%% bn=%s goal=%s",
               hours(), js::str(g.s, "cur", "r1").c_str(), fps_, g.light_level(),
               g.money(js::num(g.s, "coins", 0.0)).c_str(), g.money(g.income_per_min()).c_str(),
@@ -457,10 +448,10 @@ bool Journey::d_finish() {
     const Json& stat = js::at(r, "stat");
     if (stat.is_object())
         for (auto it = stat.begin(); it != stat.end(); ++it)
-            jobs += fmt(" %s=%d", it.key().c_str(), js::num_int(*it, 0));
-    print(fmt("JOURNEY JOBS%s trips=%d pearls=%d", jobs.c_str(),
+            jobs += runs::format(" %s=%d", it.key().c_str(), js::num_int(*it, 0));
+    print(runs::format("JOURNEY JOBS%s trips=%d pearls=%d", jobs.c_str(),
               js::num_int(js::at(g.s, "boat"), "trips", 0), int(js::i64(g.s, "pearls", 0))));
-    print(fmt("JOURNEY STATS catches=%d processed=%d sold=%d earned=%s stars=%d rebirths=%d",
+    print(runs::format("JOURNEY STATS catches=%d processed=%d sold=%d earned=%s stars=%d rebirths=%d",
               int(g.stat("catches")), int(g.stat("processed")), int(g.stat("sold")),
               g.money(double(g.stat("earned"))).c_str(), int(js::i64(g.s, "stars", 0)),
               int(js::i64(g.s, "rebirths", 0))));

@@ -59,7 +59,6 @@ private:
     qm::Json& rec();
     void log(const std::string& text);
     void print(const std::string& line) const;
-    std::string fmt(const char* f, ...) const;
     void shot(const std::string& tag);
     void decide();
     // The decisions, in their order; travel and rebirth return true when the scene goes.

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 
 #include "engine/core/log.h"
@@ -64,14 +63,6 @@ void PlayBot::start() {
     guide_seen_ = js::num_int(h_.game().s, "guide", 0);
 }
 
-std::string PlayBot::_fmt(const char* f, ...) const {
-    char buf[512];
-    va_list ap;
-    va_start(ap, f);
-    std::vsnprintf(buf, sizeof buf, f, ap);
-    va_end(ap);
-    return buf;
-}
 
 void PlayBot::_print(const std::string& line) const {
     if (out)
@@ -96,9 +87,9 @@ void PlayBot::tick(double dt) {
     // 2. A guide step left behind.
     const int step = js::num_int(g.s, "guide", 0);
     if (step != guide_seen_) {
-        _print(_fmt("BOT %5.0fs guide %d done in %.0fs", t, guide_seen_, guide_t_));
+        _print(runs::format("BOT %5.0fs guide %d done in %.0fs", t, guide_seen_, guide_t_));
         if (guide_t_ > SLOW_GUIDE_STEP)
-            _print(_fmt("BOT WARN slow guide step %d (%.0fs)", guide_seen_, guide_t_));
+            _print(runs::format("BOT WARN slow guide step %d (%.0fs)", guide_seen_, guide_t_));
         guide_seen_ = step;
         guide_t_ = 0;
     }
@@ -155,7 +146,7 @@ void PlayBot::_choose() {
                 int lv = g.lvl(w->id);
                 const Json& b = js::at(js::at(g.s, "builds"), std::string(Data::upgrade(w->id).station));
                 if (js::str(b, "id", "") == w->id) ++lv;
-                buys.push_back(_fmt("%5.0fs %s→%d", t, w->id.c_str(), lv));
+                buys.push_back(runs::format("%5.0fs %s→%d", t, w->id.c_str(), lv));
             }
             h_.hud().close_panel();
         }
@@ -218,9 +209,9 @@ void PlayBot::_steer(double dt) {
     if (d > 0.6 && !(last_dist_ >= 0 && d < last_dist_ - 0.002)) {
         stall_t_ += dt;
         if (stall_t_ >= STALL_AFTER) {
-            const std::string key = why + _fmt("@%d,%d", int(std::floor(p.x)), int(std::floor(p.z)));
+            const std::string key = why + runs::format("@%d,%d", int(std::floor(p.x)), int(std::floor(p.z)));
             if (stuck_seen_.insert(key).second)
-                _print(_fmt("BOT STUCK %5.0fs '%s' at (%.1f,%.1f) → (%.1f,%.1f)", t, why.c_str(),
+                _print(runs::format("BOT STUCK %5.0fs '%s' at (%.1f,%.1f) → (%.1f,%.1f)", t, why.c_str(),
                             p.x, p.z, target->x, target->z));
             Game& g = h_.game();
             const double jx = g.rng.range(-0.6, 0.6), jz = g.rng.range(-0.6, 0.6);
@@ -247,13 +238,13 @@ void PlayBot::_meta_chores(double dt) {
     Game& g = h_.game();
     // 1. A floating gift.
     if (!meta_->gifts().empty()) {
-        _print(_fmt("BOT %5.0fs tap gift (%s)", t, meta_->gifts().front().kind.c_str()));
+        _print(runs::format("BOT %5.0fs tap gift (%s)", t, meta_->gifts().front().kind.c_str()));
         meta_->_collect_gift(0);
         return;
     }
     // 2. The free chest.
     if (js::num_int(g.s, "free_n", 0) > 0) {
-        _print(_fmt("BOT %5.0fs open free chest", t));
+        _print(runs::format("BOT %5.0fs open free chest", t));
         meta_->on_action("free");
         return;
     }
@@ -272,14 +263,14 @@ bool PlayBot::_chest_chore() {
         const double at = js::num(slot, "at", 0.0);
         const bool started = std::isfinite(at) && at > 0.0;
         if (started && g.chest_left(i) <= 0.0) {
-            _print(_fmt("BOT %5.0fs open %s chest from slot %d", t, kind.c_str(), i));
+            _print(runs::format("BOT %5.0fs open %s chest from slot %d", t, kind.c_str(), i));
             meta_->_open_slot(i);
             return true;
         }
         const int cost = Game::skip_cost(started ? g.chest_left(i) : g.chest_unlock(kind));
         if (js::i64(g.s, "pearls", 0) >= cost + 4) {
             g.s["pearls"] = js::i64(g.s, "pearls", 0) - cost;
-            _print(_fmt("BOT %5.0fs skip %s chest for %d pearls", t, kind.c_str(), cost));
+            _print(runs::format("BOT %5.0fs skip %s chest for %d pearls", t, kind.c_str(), cost));
             meta_->_open_slot(i);
             return true;
         }
@@ -310,15 +301,15 @@ bool PlayBot::_mission_chore() {
         g.grant(rewards);
         h_.events.festival.emit(Meta::MISSION_FEST_POINTS);
         const std::string text = g.mission_text(copy);
-        claims.push_back(_fmt("%5.0fs %s → +%s coin +%d inci", t, text.c_str(),
+        claims.push_back(runs::format("%5.0fs %s → +%s coin +%d inci", t, text.c_str(),
                               g.money(double(coins)).c_str(), int(js::i64(copy, "pearls", 0))));
-        _print(_fmt("BOT %5.0fs MISSION DONE: %s", t, text.c_str()));
+        _print(runs::format("BOT %5.0fs MISSION DONE: %s", t, text.c_str()));
         return true;
     }
     if (all && !js::boolean(ms, "bonus", false)) {
         ms["bonus"] = true;
-        claims.push_back(_fmt("%5.0fs Tüm görevler → Altın Sandık", t));
-        _print(_fmt("BOT %5.0fs ALL MISSIONS DONE → gold chest", t));
+        claims.push_back(runs::format("%5.0fs Tüm görevler → Altın Sandık", t));
+        _print(runs::format("BOT %5.0fs ALL MISSIONS DONE → gold chest", t));
         meta_->_open_chest("gold");
         return true;
     }
@@ -334,7 +325,7 @@ std::string PlayBot::mission_line() const {
         const int64_t n = js::i64(m, "n", 0);
         const int64_t p = std::min(n, g.mission_progress(m));
         if (!out.empty()) out += " | ";
-        out += _fmt("%s %d/%d%s", js::str(m, "k", "").c_str(), int(p), int(n),
+        out += runs::format("%s %d/%d%s", js::str(m, "k", "").c_str(), int(p), int(n),
                     js::boolean(m, "done", false) ? "✓" : "");
     }
     return out;
@@ -343,9 +334,9 @@ std::string PlayBot::mission_line() const {
 void PlayBot::_log() {
     Game& g = h_.game();
     const Json& s = g.s;
-    _print(_fmt("BOT %5.0fs missions: %s", t, mission_line().c_str()));
+    _print(runs::format("BOT %5.0fs missions: %s", t, mission_line().c_str()));
     const int cust = stall_ ? int(stall_->customers.size()) : 0;
-    _print(_fmt("BOT %5.0fs coins=%s reg=%s sold=%d guide=%d doing='%s' crate=%d in=%d out=%d "
+    _print(runs::format("BOT %5.0fs coins=%s reg=%s sold=%d guide=%d doing='%s' crate=%d in=%d out=%d "
                 "shelf=%d cust=%d rate=%.2f/s",
                 t, g.money(js::num(s, "coins", 0.0)).c_str(), g.money(js::num(s, "register", 0.0)).c_str(),
                 int(g.stat("sold")), js::num_int(s, "guide", 0), why.c_str(),
@@ -353,7 +344,7 @@ void PlayBot::_log() {
                 int(list_len(s, "shelf")), cust, g.chain_rate()));
     const Actor* me = h_.player();
     const qm::vec3 p = me ? me->position() : qm::vec3(0.0f);
-    _print(_fmt("BOT pos (%.1f,%.1f) cargo=%d", p.x, p.z, int(list_len(s, "cargo"))));
+    _print(runs::format("BOT pos (%.1f,%.1f) cargo=%d", p.x, p.z, int(list_len(s, "cargo"))));
     // The income by source in a fixed order, so two runs with one seed print the same line.
     std::vector<std::pair<std::string, double>> by(g.income_by_source.begin(), g.income_by_source.end());
     std::sort(by.begin(), by.end());
@@ -362,6 +353,6 @@ void PlayBot::_log() {
         if (!income.empty()) income += " ";
         income += src + "=" + g.money(n);
     }
-    _print(_fmt("BOT income %s  perm=%.1f temp=%.2f pack=%s", income.c_str(), g.perm_mult(),
+    _print(runs::format("BOT income %s  perm=%.1f temp=%.2f pack=%s", income.c_str(), g.perm_mult(),
                 g.temp_mult(), g.money(g.avg_pack_value()).c_str()));
 }

@@ -64,7 +64,6 @@ private:
     bool _mission_chore();
     void _log();
     void _print(const std::string& line) const;
-    std::string _fmt(const char* f, ...) const;
 
     Harbour& h_;
     Meta* meta_ = nullptr;

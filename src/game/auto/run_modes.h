@@ -25,5 +25,7 @@ inline constexpr std::array<std::string_view, 20> DISPATCH = {
 std::string active(const Args& args, const Game& g);
 // Whether the automatic player plays in that run.
 bool uses_bot(std::string_view run);
+// A result line in the runs' printf forms ("%5.0fs", "%.1f"), which the lines' readers match.
+std::string format(const char* f, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace runs

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 
 #include "engine/core/files.h"
@@ -45,14 +44,6 @@ Runs::Runs(Harbour& h, std::string run) : h_(h), run_(std::move(run)) {}
 
 Runs::~Runs() = default;
 
-std::string Runs::fmt(const char* f, ...) const {
-    char buf[1024];
-    va_list ap;
-    va_start(ap, f);
-    std::vsnprintf(buf, sizeof buf, f, ap);
-    va_end(ap);
-    return buf;
-}
 
 void Runs::print(const std::string& line) {
     printed.push_back(line);
@@ -152,10 +143,10 @@ void Runs::playtest() {
     h_.set_speed(8.0);
     for (int round = 1; round <= 16; ++round) {
         then(150.0, [this, round] {
-            shot("playtest", fmt("p%02d.png", round));
+            shot("playtest", runs::format("p%02d.png", round));
             if (meta_ && !h_.hud().rewards_open()) {
                 meta_->fill_missions();
-                shot("playtest", fmt("m%02d.png", round));
+                shot("playtest", runs::format("m%02d.png", round));
             }
             return true;
         });
@@ -175,8 +166,8 @@ void Runs::playtest() {
             for (const std::string& b : bot_->buys) print("  " + b);
         std::string levels;
         for (const Data::Upgrade& u : Data::upgrades())
-            if (g.lvl(u.id) > 0) levels += fmt(" %s=%d", std::string(u.id).c_str(), g.lvl(u.id));
-        print(fmt("BOT final: catches=%d processed=%d sold=%d earned=%s coins=%s%s",
+            if (g.lvl(u.id) > 0) levels += runs::format(" %s=%d", std::string(u.id).c_str(), g.lvl(u.id));
+        print(runs::format("BOT final: catches=%d processed=%d sold=%d earned=%s coins=%s%s",
                   int(g.stat("catches")), int(g.stat("processed")), int(g.stat("sold")),
                   g.money(double(g.stat("earned"))).c_str(),
                   g.money(js::num(g.s, "coins", 0.0)).c_str(), levels.c_str()));
@@ -196,7 +187,7 @@ void Runs::missiontest() {
         *waited += 10.0;
         const bool bonus = js::boolean(js::at(h_.game().s, "missions"), "bonus", false);
         if (!bonus && *waited < 3600.0) return false;
-        print(fmt("MISSIONS result after %.0f game-s: %s  bonus=%s", *waited,
+        print(runs::format("MISSIONS result after %.0f game-s: %s  bonus=%s", *waited,
                   bot_ ? bot_->mission_line().c_str() : "", bonus ? "true" : "false"));
         print("MISSIONS claims:");
         if (bot_)
@@ -223,12 +214,12 @@ void Runs::ftue() {
             if (tips.is_object())
                 for (auto it = tips.begin(); it != tips.end(); ++it)
                     hints += (hints.empty() ? "" : ",") + it.key();
-            print(fmt("FTUE %3ds guide=%d catches=%d sold=%d coins=%s buys=%d feat=%s hints=%s",
+            print(runs::format("FTUE %3ds guide=%d catches=%d sold=%d coins=%s buys=%d feat=%s hints=%s",
                       at, js::num_int(g.s, "guide", 0), int(g.stat("catches")),
                       int(g.stat("sold")), g.money(js::num(g.s, "coins", 0.0)).c_str(),
                       bot_ ? int(bot_->buys.size()) : 0, feat.empty() ? "-" : feat.c_str(),
                       hints.empty() ? "-" : hints.c_str()));
-            shot("ftue", fmt("t%03d.png", at));
+            shot("ftue", runs::format("t%03d.png", at));
             return true;
         });
         last = at;
@@ -276,7 +267,7 @@ void Runs::voytest() {
             const int pearls = int(js::i64(g.s, "pearls", 0) - *pearls0);
             const bool ok = got == c.got && pearls == c.pearls;
             check(ok);
-            print(fmt("VOYTEST %s got=%d pearls=%d %s", c.tag, got, pearls, ok ? "PASS" : "FAIL"));
+            print(runs::format("VOYTEST %s got=%d pearls=%d %s", c.tag, got, pearls, ok ? "PASS" : "FAIL"));
             return true;
         });
     }
@@ -424,7 +415,7 @@ void Runs::econ() {
                              const double ipm = double(g2.stat("earned") - *earned0);
                              const Data::Region& next = g2.next_region();
                              const double price = next.valid() ? double(next.price) : 0.0;
-                             print(fmt("ECON %s spent_all=%s brand10=%s ipm_max=%s next_unlock=%s "
+                             print(runs::format("ECON %s spent_all=%s brand10=%s ipm_max=%s next_unlock=%s "
                                        "min_to_next=%.0f",
                                        js::str(g2.s, "cur", "r1").c_str(),
                                        g2.money(double(*spent)).c_str(),
@@ -479,7 +470,7 @@ void Runs::regiontest() {
             Game& g2 = h_.game();
             std::string pool;
             for (const std::string& f : g2.unlocked_fish()) pool += (pool.empty() ? "" : ",") + f;
-            print(fmt("REGIONTEST %s cost fisher=%s idle_other=%.1f/s pool=%s", rid.c_str(),
+            print(runs::format("REGIONTEST %s cost fisher=%s idle_other=%.1f/s pool=%s", rid.c_str(),
                       g2.money(double(g2.upgrade_cost("fisher"))).c_str(), g2.other_regions_rate(),
                       pool.c_str()));
             if (g2.next_region().valid()) {
@@ -565,7 +556,7 @@ void Runs::autotest() {
     });
     then(80.0, [this, chain, counts] {
         const auto now = counts();
-        print(fmt("AUTOTEST chain 80s: processed=%d sold=%d earned=%s",
+        print(runs::format("AUTOTEST chain 80s: processed=%d sold=%d earned=%s",
                   int(now[0] - (*chain)[0]), int(now[1] - (*chain)[1]),
                   h_.game().money(double(now[2] - (*chain)[2])).c_str()));
         check(now[1] > (*chain)[1]);
@@ -621,7 +612,7 @@ void Runs::autotest() {
             rewards.push_back(Json{{"type", "costume"}, {"id", id}});
         g.grant(rewards);
         h_.dress_player();
-        print(fmt("AUTOTEST meta: pearls=%d chests=%d gifts=%d costumes=%d",
+        print(runs::format("AUTOTEST meta: pearls=%d chests=%d gifts=%d costumes=%d",
                   int(js::i64(g.s, "pearls", 0)), int(g.stat("chests")),
                   int(js::i64(g.s, "gifts", 0)), int(js::at(g.s, "costumes").size())));
         if (meta_) meta_->fill_wardrobe();
@@ -683,7 +674,7 @@ void Runs::autotest() {
     });
     then(40.0, [this, chain, counts] {
         const auto now = counts();
-        print(fmt("AUTOTEST belts 40s: processed=%d sold=%d earned=%s",
+        print(runs::format("AUTOTEST belts 40s: processed=%d sold=%d earned=%s",
                   int(now[0] - (*chain)[0]), int(now[1] - (*chain)[1]),
                   h_.game().money(double(now[2] - (*chain)[2])).c_str()));
         check(now[0] > (*chain)[0]);
@@ -700,7 +691,7 @@ void Runs::autotest() {
     });
     then(0.0, [this] {
         Game& g = h_.game();
-        print(fmt("AUTOTEST stats: catches=%d processed=%d sold=%d earned=%s coins=%s buys=%d",
+        print(runs::format("AUTOTEST stats: catches=%d processed=%d sold=%d earned=%s coins=%s buys=%d",
                   int(g.stat("catches")), int(g.stat("processed")), int(g.stat("sold")),
                   g.money(double(g.stat("earned"))).c_str(),
                   g.money(js::num(g.s, "coins", 0.0)).c_str(), int(g.stat("buys"))));
@@ -726,7 +717,7 @@ void Runs::buildtest() {
         };
         for (double hours : {0.0, 0.5, 1.0, 2.0, 4.0}) {
             stats["play"] = hours * 3600.0;
-            print(fmt("BUILDTEST pace %.1fh cost x%.2f fisher2=%s procSpeed6=%s light5=%s belt3=%s",
+            print(runs::format("BUILDTEST pace %.1fh cost x%.2f fisher2=%s procSpeed6=%s light5=%s belt3=%s",
                       hours, g.pace_cost_mult(), time_of("fisher", 2).c_str(),
                       time_of("procSpeed", 6).c_str(), time_of("light", 5).c_str(),
                       time_of("belt", 3).c_str()));
@@ -750,7 +741,7 @@ void Runs::buildtest() {
         const bool ok = a && b && g.builders_busy() == 2 && third == "nobuilder" &&
                         g.upgrade_state("basket") == "busy";
         check(ok);
-        print(fmt("BUILDTEST builders ok=%s shelfCap=%s", ok ? "true" : "false", third.c_str()));
+        print(runs::format("BUILDTEST builders ok=%s shelfCap=%s", ok ? "true" : "false", third.c_str()));
         shot(".", "buildtest_panel.png");
         return true;
     });
@@ -759,7 +750,7 @@ void Runs::buildtest() {
         Game& g = h_.game();
         const bool ok = g.lvl("fisher") == fisher && g.lvl("procSpeed") == proc;
         check(ok);
-        print(fmt("BUILDTEST %s fisher=%d procSpeed=%d pearls=%d %s", how, g.lvl("fisher"),
+        print(runs::format("BUILDTEST %s fisher=%d procSpeed=%d pearls=%d %s", how, g.lvl("fisher"),
                   g.lvl("procSpeed"), int(js::i64(g.s, "pearls", 0)), ok ? "PASS" : "FAIL"));
     };
     then(0.5, [this, report] {
@@ -823,7 +814,7 @@ void Runs::bntest() {
         const Bottleneck* bn = h_.find<Bottleneck>();
         const int64_t shelf = int64_t(js::at(g.s, "shelf").size());
         const Customers* stall = h_.find<Customers>();
-        print(fmt("BNTEST marked=%s visible=%s shelf=%d queue=%d",
+        print(runs::format("BNTEST marked=%s visible=%s shelf=%d queue=%d",
                   bn && !bn->marked.empty() ? bn->marked.c_str() : "-",
                   bn && bn->visible() ? "true" : "false", int(shelf),
                   stall ? stall->queueing() : 0));

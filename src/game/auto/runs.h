@@ -48,7 +48,6 @@ public:
 
 private:
     void print(const std::string& line);
-    std::string fmt(const char* f, ...) const;
     // A picture at <data dir>/<folder>/<file>; once without a window, a line saying so.
     void shot(const std::string& folder, const std::string& file);
     void then(double wait, std::function<bool()> act);
