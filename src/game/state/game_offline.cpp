@@ -57,7 +57,7 @@ double Game::avg_pack_value() const {
 }
 
 double Game::offline_eff() const {
-    return 0.01 * (1 + std::clamp(js::num_int(s, "guard", 0), 0, 4));
+    return 0.01 * (1 + guard_level());
 }
 
 qm::Json Game::compute_offline(double sec) {

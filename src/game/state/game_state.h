@@ -425,11 +425,44 @@ public:
     void count_hint(std::string_view id);
     // (jobs and legacy section end)
 
+    // ---- sea events and night (game_sea.cpp, game_night.cpp) ------------------------------
+    // The current harbour's sea event: "storm", "fog", "whales", "ice" or "monsoon".
+    std::string_view sea_kind() const;
+    // Play second at which the next sea event is due ("storm_at"; 0 or less: not scheduled).
+    double storm_at() const;
+    // Schedules the first event 15 minutes of play from now, unless one is scheduled already.
+    void schedule_first_sea_event();
+    // After an event: the next one 20 to 30 minutes of play from now.
+    void schedule_next_sea_event();
+    // The lighthouse allows events and the scheduled play second has come.
+    bool sea_event_due() const;
+    // Coins one whale photo pays at once, and the reward list of an event that ended well.
+    int64_t whale_photo_coins();
+    qm::Json sea_event_rewards(std::string_view kind);
+
+    // Night, by the clock's local time (or the darkness a run forces with "force_night"): 0 by
+    // day, 1 at night, in between at dusk (19 to 21 h) and dawn (5 to 7 h).
+    double darkness() const;
+    bool is_night() const;
+    // The night's factor on the rare-variant chances of every catch.
+    double night_luck() const;
+    // The watchman's level, 0 to Data::GUARD_MAX whatever the record holds.
+    int guard_level() const;
+    struct GuardCost {
+        int64_t coins = 0;
+        int64_t pearls = 0;
+    };
+    // Price of the level after `level` (clamped to 0..GUARD_MAX - 1, so no table is read past
+    // its end).
+    GuardCost guard_cost(int level);
+    // Pays for the next level and raises it; false (nothing changes) at the top level or when
+    // either currency falls short.
+    bool raise_guard();
+    // (sea-and-night section end)
+
     // ---- values owned by systems not built yet: each is one hook, neutral until then ----
     // Factor `kind` ("luck", "price", "town", "cards") of the event running now (game_events.cpp).
     double event_factor(std::string_view kind) const;
-    // Night's factor on the catch luck: 1 until night exists.
-    double night_luck() const { return 1.0; }
     // Coins per second of the town's businesses: 0 until the town exists.
     double town_rate() const { return 0.0; }
     // Share of normal income earned while the game is closed: 0.01 × (1 + watchman level), 1 %
