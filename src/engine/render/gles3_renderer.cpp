@@ -759,7 +759,8 @@ private:
         glUniform1f(p.loc("u_time"), time_);
         const vec3 fog = lin(s.env.fog.color);
         glUniform3fv(p.loc("u_fog_color"), 1, &fog[0]);
-        glUniform2f(p.loc("u_fog_range"), s.env.fog.begin, s.env.fog.end);
+        glUniform3f(p.loc("u_fog_range"), s.env.fog.begin, s.env.fog.end,
+                    std::clamp(s.env.fog.density, 0.0f, 1.0f));
         glUniform4f(p.loc("u_shadow"), 1.0f / float(std::max(1, shadow_w_)),
                     1.0f / float(std::max(1, shadow_h_)), std::max(0.5f, s.sun.shadow_blur),
                     s.sun.shadow_strength);
@@ -1169,6 +1170,9 @@ private:
         else
             glUniform3f(comp.loc("u_adjust"), 1, 1, 1);
         glUniform2f(comp.loc("u_edge"), 1.0f / float(w), 1.0f / float(h));
+        glUniform3f(comp.loc("u_tint"), env.tint.r, env.tint.g, env.tint.b);
+        glUniform4f(comp.loc("u_haze"), env.haze.r, env.haze.g, env.haze.b,
+                    std::clamp(env.haze.a, 0.0f, 1.0f));
         if (!settings.skips(Pass::Composite)) fullscreen(comp);
 
         // Labels over everything: drawn on the finished picture at its own resolution.

@@ -161,7 +161,7 @@ uniform vec3 u_toon;        // softness, rim, unused
 uniform vec2 u_rough_metal;
 uniform float u_time;
 uniform vec3 u_fog_color;   // linear
-uniform vec2 u_fog_range;
+uniform vec3 u_fog_range;   // begin, end, density
 uniform sampler2DShadow u_shadow_map;
 uniform vec4 u_shadow;      // texel size (x, y), blur radius in texels, strength
 uniform sampler2D u_depth;  // the solid world's depth, for water
@@ -202,6 +202,7 @@ vec3 fog(vec3 c) {
 #ifdef FOG
     float d = length(v_world - u_cam_pos);
     float f = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+    f *= u_fog_range.z;
     return mix(c, u_fog_color, f);
 #else
     return c;
@@ -449,6 +450,8 @@ uniform float u_exposure;
 uniform int u_filmic;
 uniform vec3 u_adjust;  // brightness, contrast, saturation
 uniform vec2 u_edge;    // one texel of the scene
+uniform vec3 u_tint;
+uniform vec4 u_haze;    // rgb, amount
 out vec4 o_color;
 float luma(vec3 c) { return sqrt(dot(c, vec3(0.299, 0.587, 0.114)) * u_exposure); }
 // Edge smoothing (EDGE_AA) for a view drawn without samples: where the four diagonal neighbours
@@ -494,6 +497,7 @@ void main() {
     c = (c - 0.5) * u_adjust.y + 0.5;
     float l = dot(c, vec3(0.299, 0.587, 0.114));
     c = mix(vec3(l), c, u_adjust.z);
+    c = mix(clamp(c, 0.0, 1.0) * u_tint, u_haze.rgb, u_haze.a);
     o_color = vec4(clamp(c, 0.0, 1.0), s.a);
 }
 )";

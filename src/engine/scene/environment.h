@@ -55,6 +55,7 @@ struct Environment {
         Color color = {0.75f, 0.9f, 1.0f, 1.0f};
         float begin = 45.0f;
         float end = 110.0f;
+        float density = 1.0f;  // how much of the colour the fog takes at its end (0..1)
     } fog;
 
     ToneMap tonemap = ToneMap::Filmic;
@@ -73,6 +74,12 @@ struct Environment {
         float contrast = 1.0f;
         float saturation = 1.0f;
     } adjust;
+
+    // Over the finished 3D picture (not the labels drawn over everything): a colour it is
+    // multiplied by (white leaves it alone), then a flat haze mixed in by its alpha. They work
+    // with post-processing off too: they are part of the picture, not of its polish.
+    Color tint = {1.0f, 1.0f, 1.0f, 1.0f};
+    Color haze = {1.0f, 1.0f, 1.0f, 0.0f};
 
     // The ambient colour actually used (sRGB).
     Color ambient() const;

@@ -69,6 +69,10 @@ void ParticleEmitter::step(double dtd, const mat4& world) {
             vec3 j{float(rng.range(-1, 1)), float(rng.range(-1, 1)), float(rng.range(-1, 1))};
             p.pos += j * emit_radius;
         }
+        if (emit_box != vec3(0.0f))
+            p.pos +=
+                vec3{float(rng.range(-1, 1)) * emit_box.x, float(rng.range(-1, 1)) * emit_box.y,
+                     float(rng.range(-1, 1)) * emit_box.z};
         p.vel = d * float(rng.range(speed_min, speed_max));
         p.life = lifetime;
         p.size = float(rng.range(size_min, size_max));

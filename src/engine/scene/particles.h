@@ -28,6 +28,7 @@ struct ParticleEmitter {
     float explosiveness = 0.0f;  // 1: the whole cycle leaves at once
     vec3 emit_offset{0.0f};      // from the node, in its local space
     float emit_radius = 0.0f;    // spawn points spread over a sphere of this radius
+    vec3 emit_box{0.0f};         // or over a box of these half sizes (rain over a harbour)
 
     // Motion.
     vec3 direction{0.0f, 1.0f, 0.0f};
