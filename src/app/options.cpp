@@ -17,7 +17,7 @@ constexpr std::string_view FLAGS[] = {
     "--pack2shot", "--journey", "--introshot",   "--updater",
 };
 // Switches of the game that carry a value after "=".
-constexpr std::string_view VALUED[] = {"--region", "--night", "--server"};
+constexpr std::string_view VALUED[] = {"--region", "--server"};
 
 bool parse_int(std::string_view text, int64_t lo, int64_t hi, int64_t& out) {
     if (text.empty() || text.size() > 20) return false;
@@ -112,6 +112,11 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
                 return bad("expects WIDTHxHEIGHT, each 64 to 8192");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+        } else if (name == "--night") {
+            double k = 0;
+            if (!parse_real(val, k) || k < 0.0 || k > 1.0)
+                return bad("expects a darkness from 0 to 1");
+            o.game.emplace_back(std::string(name), std::string(val));
         } else if (name == "--lang") {
             bool known = false;
             for (std::string_view l : Game::LANGS) known = known || l == val;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -37,6 +38,29 @@ TEST(Options, GoodSwitches) {
     EXPECT_TRUE(o.has("--pacetable"));
 }
 
+TEST(Options, NightTakesADarknessFromZeroToOne) {
+    for (const char* good : {"--night=0", "--night=1", "--night=0.25", "--night=1.0"}) {
+        Options o;
+        std::string err;
+        ASSERT_TRUE(parse({good}, o, err)) << good << ": " << err;
+        EXPECT_EQ("--night=" + o.value("--night"), good);
+    }
+}
+
+TEST(Executable, BadNightExitsWithTwoAndOneLine) {
+    TempDir d;
+    const std::string out = d.file("err.txt");
+    std::string cmd = QM_EXE;
+    cmd += " --headless --frames=1 --data-dir=" + d.path() + " --night=abc 2>" + out;
+    const int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 2);
+    std::string text;
+    ASSERT_TRUE(qm::files::read(out, text));
+    EXPECT_NE(text.find("--night"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
 TEST(Options, LangWinsOverEnInEitherOrder) {
     for (auto args : {std::vector<const char*>{"--en", "--lang=de"}, {"--lang=de", "--en"}}) {
         Options o;
@@ -54,7 +78,8 @@ TEST(Options, BadSwitchesGiveOneLineErrors) {
     for (const char* bad : {"--frames=", "--frames=ten", "--frames=-1", "--frames=1e3", "--dt=0",
                             "--dt=nan", "--seed=-4", "--size=450", "--size=10x10", "--lang=fr",
                             "--lang=", "--screenshot=x.jpg", "--data-dir=", "--bogus", "--headless=1",
-                            "--region=", "--autotest=yes"}) {
+                            "--region=", "--autotest=yes", "--night=", "--night=abc",
+                            "--night=1.5", "--night=-0.1", "--night=nan", "--night=0.5x"}) {
         Options o;
         std::string err;
         EXPECT_FALSE(parse({bad}, o, err)) << bad;
