@@ -264,7 +264,12 @@ qm::Node* World::model(std::string_view path, const vec3& pos, const vec3& scale
         Style::get().bob(n, 0.1f, float(rng_.range(1.1, 1.6)));
     else if (path.rfind("watercraft/ship", 0) == 0)
         Style::get().bob(n, 0.06f, float(rng_.range(0.6, 0.9)));
-    if (path.find("watercraft/boat") != std::string_view::npos) boats.push_back(n->handle());
+    return n;
+}
+
+qm::Node* World::boat(std::string_view path, const vec3& pos, float yaw) {
+    qm::Node* n = model(path, pos, vec3(1), yaw);
+    boats.push_back(n->handle());
     return n;
 }
 

@@ -45,6 +45,9 @@ public:
     // ---- construction helpers -------------------------------------------------------------
     qm::Node* model(std::string_view path, const qm::vec3& pos, const qm::vec3& scale = qm::vec3(1),
                     float yaw = 0, qm::Node* parent = nullptr);
+    // A moored boat: a model that bobs and joins `boats`. The builder says which models are
+    // boats, so a renamed or missing model (its placeholder stands in) is still one.
+    qm::Node* boat(std::string_view path, const qm::vec3& pos, float yaw);
     qm::Node* meshy(std::string_view path, const qm::vec3& pos, const qm::vec3& size, float yaw = 0,
                     qm::Node* parent = nullptr, bool stretch = false);
     qm::MaterialRef mat(const qm::Color& c, float roughness = 0.9f);
@@ -61,11 +64,12 @@ public:
     // ---- what the harbour and later parts read ----------------------------------------------
     int index = 0;  // the harbour's place in the catalogue, 0..4
     std::vector<harbour::Obstacle> decor_obst;
-    std::vector<qm::NodeHandle> boats;  // placed boat models (the storm ties them up)
+    std::vector<qm::NodeHandle> boats;  // the moored boats, in placing order (storms tie them)
     std::vector<island::Point> outline;
     qm::Node* dock_ext = nullptr;
     qm::Node* machine = nullptr;  // wobbles while a run is going
     qm::Node* lamp = nullptr;
+    qm::Node* lighthouse = nullptr;  // the tower (the fog's target)
     qm::Node* growth = nullptr;
     qm::Node* sea = nullptr;
     int growth_level = -1;

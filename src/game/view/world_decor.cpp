@@ -57,8 +57,8 @@ void World::per_harbour() {
             model("pirate/barrel.glb", {-0.8f, 0, 17.2f}, vec3(0.9f), 1.2f);
             model("pirate/crate-bottles.glb", {0.6f, 0, 16.8f}, vec3(1), -0.2f);
             model("pirate/cargo-pile.glb", {2.6f, 0, 17.0f}, vec3(1), 0.3f);
-            model("watercraft/boat-row-small.glb", {-7.5f, -0.35f, -11.5f}, vec3(1), 0.6f);
-            model("watercraft/boat-fishing-small.glb", {9.5f, -0.35f, -17.5f}, vec3(1), -0.9f);
+            boat("watercraft/boat-row-small.glb", {-7.5f, -0.35f, -11.5f}, 0.6f);
+            boat("watercraft/boat-fishing-small.glb", {9.5f, -0.35f, -17.5f}, -0.9f);
             model("pirate/grass.glb", {-11.5f, 0, 5.5f}, vec3(1.2f));
             model("pirate/grass.glb", {11.0f, 0, 9.0f}, vec3(1.0f), 1.0f);
             break;
@@ -71,16 +71,16 @@ void World::per_harbour() {
                 qm::Node* f = model("pirate/flag-pennant.glb", {x, 0, -6.8f}, vec3(1), 0);
                 Style::get().sway(f, 0.05f, 1.2f);
             }
-            model("watercraft/boat-sail-a.glb", {-10.5f, -0.35f, -15.0f}, vec3(1), 0.4f);
-            model("watercraft/boat-sail-b.glb", {12.0f, -0.35f, -17.0f}, vec3(1), -0.7f);
-            model("watercraft/boat-row-small.glb", {-6.5f, -0.35f, -11.0f}, vec3(1), 1.1f);
+            boat("watercraft/boat-sail-a.glb", {-10.5f, -0.35f, -15.0f}, 0.4f);
+            boat("watercraft/boat-sail-b.glb", {12.0f, -0.35f, -17.0f}, -0.7f);
+            boat("watercraft/boat-row-small.glb", {-6.5f, -0.35f, -11.0f}, 1.1f);
             model("pirate/barrel.glb", {-3.0f, 0, 16.8f}, vec3(1), 0.7f);
             model("pirate/rocks-sand-a.glb", {16.2f, -0.3f, 1.5f}, vec3(1.1f), 0.7f);
             break;
         case 2:
             model("watercraft/ship-cargo-a.glb", {-26, -0.4f, -44}, vec3(1), 1.2f);
             model("watercraft/ship-ocean-liner.glb", {30, -0.4f, -58}, vec3(1), -1.0f);
-            model("watercraft/boat-tug-a.glb", {-9.0f, -0.35f, -13.5f}, vec3(1), 0.7f);
+            boat("watercraft/boat-tug-a.glb", {-9.0f, -0.35f, -13.5f}, 0.7f);
             model("watercraft/cargo-container-a.glb", {16.4f, 0, 3.0f}, vec3(1), qm::PI / 2);
             model("watercraft/cargo-container-b.glb", {17.6f, 0, 3.0f}, vec3(1), qm::PI / 2);
             model("watercraft/cargo-container-b.glb", {16.4f, 1.1f, 3.0f}, vec3(1), qm::PI / 2);
@@ -102,8 +102,8 @@ void World::per_harbour() {
                 floe->set_yaw(f[2]);
                 Style::get().bob(floe, 0.06f, float(rng_.range(0.9, 1.3)));
             }
-            model("watercraft/boat-house-a.glb", {-10.0f, -0.35f, -12.0f}, vec3(1), 0.5f);
-            model("watercraft/boat-fishing-small.glb", {10.0f, -0.35f, -16.5f}, vec3(1), -0.8f);
+            boat("watercraft/boat-house-a.glb", {-10.0f, -0.35f, -12.0f}, 0.5f);
+            boat("watercraft/boat-fishing-small.glb", {10.0f, -0.35f, -16.5f}, -0.8f);
             break;
         }
         case 4: {
@@ -111,9 +111,9 @@ void World::per_harbour() {
             model("pirate/structure-roof.glb", {8.0f, 0, 17.4f}, vec3(1), 0);
             model("pirate/patch-sand-foliage.glb", {-15.6f, 0, 10.5f}, vec3(1.2f), 0.3f);
             model("pirate/patch-sand-foliage.glb", {15.6f, 0, 6.0f}, vec3(1.0f), 1.3f);
-            model("watercraft/boat-sail-a.glb", {-11.0f, -0.35f, -16.0f}, vec3(1), 0.5f);
-            model("watercraft/boat-sail-b.glb", {12.5f, -0.35f, -14.5f}, vec3(1), -0.6f);
-            model("watercraft/boat-row-small.glb", {-6.0f, -0.35f, -10.8f}, vec3(1), 1.2f);
+            boat("watercraft/boat-sail-a.glb", {-11.0f, -0.35f, -16.0f}, 0.5f);
+            boat("watercraft/boat-sail-b.glb", {12.5f, -0.35f, -14.5f}, -0.6f);
+            boat("watercraft/boat-row-small.glb", {-6.0f, -0.35f, -10.8f}, 1.2f);
             model("pirate/chest.glb", {-2.0f, 0, 17.0f}, vec3(1), 0.3f);
             qm::Rng reef(404);
             const uint32_t cols[] = {0xFF7A8A, 0xFFB547, 0xB36BFF, 0x4FE0C0};
@@ -213,6 +213,7 @@ void World::build_lighthouse() {
     const Data::Station& st = Data::station("light");
     const float x = float(st.x) - 1.9f, z = float(st.z) - 1.3f;
     qm::Node* tower = model("pirate/tower-complete-large.glb", {x, 0, z});
+    lighthouse = tower;
     qm::Aabb b = tower->subtree_bounds(nullptr);
     const float top = b.valid() ? b.max.y : 6.0f;
     static qm::MeshRef ball = qm::mesh::sphere(0.45f, 16, 8);
