@@ -273,6 +273,7 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                 float size = p.size;
                 if (e.shrink && t > 0.66f) size *= std::max(0.0f, (1.0f - t) / 0.34f);
                 if (size <= 0) continue;
+                if (e.hide_within > 0 && glm::length(p.pos - cam_pos) < e.hide_within) continue;
                 mat4 m = glm::translate(mat4(1.0f), p.pos);
                 m = glm::scale(m, vec3(size));
                 float depth = glm::dot(p.pos - cam_pos, cam_fwd);

@@ -40,6 +40,7 @@ struct ParticleEmitter {
     // Look.
     float size_min = 0.08f, size_max = 0.16f;
     bool shrink = true;                        // size falls to 0 over the last third of the life
+    float hide_within = 0.0f;  // not drawn nearer the camera than this (rain past the lens)
     std::vector<Color> ramp = {{1, 1, 1, 1}};  // colour over the life, evenly spaced
     MeshRef mesh;                              // nullptr: the shared small sphere
     MaterialRef material;                      // nullptr: unlit white, tinted by the ramp

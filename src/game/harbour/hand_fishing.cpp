@@ -268,7 +268,7 @@ void HandFishing::land(int q) {
         luck *= 3;
         n += 1;
     }
-    // The storm's luck factor joins here once sea events exist.
+    if (sea_luck) luck *= sea_luck();
     g.luck_boost = luck;
     last_luck = luck;
     const int64_t cap = g.carry_cap();

@@ -11,6 +11,7 @@
 // Which species and variant a catch is belongs to Game::catch_fish; this unit decides when and
 // how many catches happen and presents them. `_catch` is shared with the fisher workers.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,6 +104,8 @@ public:
     std::array<int, 3> landed{0, 0, 0};
     int misses = 0;
     double last_luck = 1;  // the luck of the last landing's catches
+    // The sea event's factor on the luck of a landing (1 when none is under way); unset: 1.
+    std::function<double()> sea_luck;
 
 private:
     void start_cast();

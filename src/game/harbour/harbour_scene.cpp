@@ -30,6 +30,8 @@
 #include "game/meta/legacy.h"
 #include "game/meta/meta.h"
 #include "game/meta/story.h"
+#include "game/sea/night.h"
+#include "game/sea/storm.h"
 #include "game/startup/sfx.h"
 #include "game/state/data.h"
 #include "game/state/game_state.h"
@@ -64,13 +66,14 @@ constexpr const char* RUN_MODES[] = {"--autotest",    "--playtest", "--missionte
 // (their card reads where the player ended up), the scenery's reactions, the stores' piles and
 // labels that show the result, and last the meta layer, whose timers and badges read the
 // harbour as this frame left it: the meta controller first (the others reveal their rewards
-// through its queue), the festival, the letters and the decorations, the tips and the
-// bottleneck sign that watch the chain, then the jobs and the legacy layer. The guide follows
-// the stations: a goal bought this frame is complete in the same frame. The welcome popups come
-// after everything else, so the offline panel and the arrival banner open at the end of the
-// first frame, once every part of the harbour has run; the settings screen takes no part in the
-// frame at all. Controllers start in this order too, so each finds the ones above it started;
-// teardown runs from the bottom up.
+// through its queue), the sea event and the night, which weather and light the harbour (the
+// night reads the sea event's phase before it touches the sun), the festival, the letters and
+// the decorations, the tips and the bottleneck sign that watch the chain, then the jobs and the
+// legacy layer. The guide follows the stations: a goal bought this frame is complete in the same
+// frame. The welcome popups come after everything else, so the offline panel and the arrival
+// banner open at the end of the first frame, once every part of the harbour has run; the
+// settings screen takes no part in the frame at all. Controllers start in this order too, so
+// each finds the ones above it started; teardown runs from the bottom up.
 //
 // Taps on open ground go to the 3D targets nearest the eye first: sea events (10), the floating
 // gifts (20), the watchman's hut (30), the town's build pads (40), the till (50). Touches go to
@@ -94,6 +97,8 @@ const std::vector<HarbourScene::Row>& HarbourScene::table() {
         {"scenery", make<Scenery>, 0, 0},
         {"stores", make<Stores>, 50, 0},
         {"meta", make<Meta>, 20, 0},
+        {"sea", make<Storm>, 10, 0},
+        {"night", make<Night>, 30, 0},
         {"festival", make<Festival>, 0, 0},
         {"story", make<Story>, 0, 0},
         {"decor", make<Decorations>, 0, 0},

@@ -53,8 +53,8 @@ TEST(Welcome, EightHoursAwayShowsTheEarningsAndCollectPaysThemOnce) {
     EXPECT_TRUE(h.has_row("📦 " + Game::fmt(double(js::i64(expected, "packs", 0))) + "   +" +
                           h.game->money(double(coins))));
     EXPECT_TRUE(h.has_row("🌙 Without a watchman the harbour earns only 1% of its normal income."));
-    // No night guard yet: COLLECT alone.
-    EXPECT_FALSE(h.has_row("🏮"));
+    // No watchman hired yet, and his screen is there: the panel offers to go and see him.
+    EXPECT_TRUE(h.has_row("🏮 SEE THE WATCHMAN"));
 
     const int64_t before = h.coins(), earned = h.game->stat("earned");
     ASSERT_TRUE(h.press("COLLECT"));
