@@ -9,6 +9,7 @@
 #include "game/meta/meta_parts.h"
 #include "game/meta/meta_text.h"
 #include "game/state/data_chests.h"
+#include "game/state/data_sea.h"
 #include "game/state/decor.h"
 #include "game/state/game_state.h"
 
@@ -32,7 +33,6 @@ constexpr CoinOffer COIN_OFFERS[] = {{"💰", "coinPack", 10, 5}, {"🏦", "coin
 constexpr int DAILY_PEARLS = 2;
 constexpr int BOOST_PRICE = 8;
 constexpr int BOOST_SECS = 300;
-constexpr int GUARD_MAX = 4;
 
 int64_t coins_worth(double ipm, double minutes, int64_t floor) {
     const double v = std::floor(ipm * minutes);
@@ -148,13 +148,14 @@ void Meta::fill_shop() {
 
     // 10. The night watchman, once the harbour runs by itself.
     if (g.is_automated() && h.has_screen("watchman")) {
-        const int lv = std::clamp(js::num_int(g.s, "guard", 0), 0, GUARD_MAX);
+        const int lv = g.guard_level();
         hud.add_offer_row(
             nullptr, "🏮", g.L("Gece Bekçisi", "Night Watchman"),
             meta_text::percent_fill(
                 g.L("Telefon kapalıyken kazanç: %%%d", "Earnings while your phone is off: %d%%"),
                 {std::to_string(meta_text::whole_pct(g.offline_eff()))}),
-            lv < GUARD_MAX ? std::to_string(lv) + "/" + std::to_string(GUARD_MAX) : g.t("max"),
+            lv < Data::GUARD_MAX ? std::to_string(lv) + "/" + std::to_string(Data::GUARD_MAX)
+                                 : g.t("max"),
             true, [this] { h.open_screen("watchman"); });
     }
 
