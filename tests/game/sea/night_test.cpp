@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/meta/meta.h"
 #include "game/state/data_regions.h"
 #include "game/view/actor.h"
 #include "sea_fixture.h"
@@ -222,4 +223,21 @@ TEST(Night, TheWatchmanPatrolsAtNightAndKeepsHisHutByDay) {
     EXPECT_NEAR(w->position().x, Night::HUT_DOOR.x, 0.1);
     EXPECT_NEAR(w->position().z, Night::HUT_DOOR.y, 0.1);
     EXPECT_FALSE(w->moving);
+}
+
+TEST(Night, TheShopOffersTheWatchmanOnceTheHarbourRunsByItself) {
+    SeaHarbour h;
+    Meta& meta = *h.main->find<Meta>();
+    meta.fill_shop();
+    EXPECT_EQ(row_titled(h.hud(), "Night Watchman"), nullptr);
+    for (const char* id : {"fisher", "autoProc", "rawCarrier", "packCarrier", "collector"})
+        h.game->s["up"][id] = 1;
+    h.game->s["guard"] = 3;
+    meta.fill_shop();
+    const hud::PanelRow* offer = row_titled(h.hud(), "Night Watchman");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->sub, "Earnings while your phone is off: 4%");
+    h.hud().press_row(row_index(h.hud(), "Night Watchman"));
+    EXPECT_EQ(h.hud().panel_open, "guard");
+    EXPECT_NE(row_titled(h.hud(), "Watchman Ned  ·  3/4"), nullptr);
 }
