@@ -72,7 +72,7 @@ void Welcome::_show_offline(const Json& due) {
                      40);
     const double eff = js::num(due, "eff", 0.01);
     const long long pct = std::llround(std::isfinite(eff) ? eff * 100.0 : 1.0);
-    const int guard = js::num_int(g.s, "guard", 0);
+    const int guard = g.guard_level();
     // The percent sign stands where each language puts it: before the number in Turkish.
     const std::string line =
         guard > 0 ? g.L("Gece bekçisi kazancın %%%d'ini korudu.",

@@ -11,6 +11,7 @@
 
 #include "engine/core/json.h"
 #include "game/host/controller.h"
+#include "game/state/data_sea.h"
 
 class Harbour;
 
@@ -20,7 +21,7 @@ public:
     static constexpr double STREAK_WAIT = 0.5;
     static constexpr double REVIEW_DELAY = 4.0;
     // The night guard's top level: at it, the welcome panel no longer points to the watchman.
-    static constexpr int GUARD_MAX = 4;
+    static constexpr int GUARD_MAX = Data::GUARD_MAX;
     static constexpr int COLLECT_COINS_FLOWN = 10;
 
     explicit Welcome(Harbour& h);

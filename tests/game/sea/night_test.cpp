@@ -241,3 +241,21 @@ TEST(Night, TheShopOffersTheWatchmanOnceTheHarbourRunsByItself) {
     EXPECT_EQ(h.hud().panel_open, "guard");
     EXPECT_NE(row_titled(h.hud(), "Watchman Ned  ·  3/4"), nullptr);
 }
+
+TEST(Night, TheWelcomeBackPanelLeadsToTheWatchman) {
+    SeaHarbour h;
+    for (const char* id : {"fisher", "autoProc", "rawCarrier", "packCarrier", "collector"})
+        h.game->s["up"][id] = 1;
+    h.game->s["stats"]["sold"] = 100;
+    h.game->s["guard"] = 1;
+    h.game->s["last_save"] = h.clock.unix_time() - 8 * 3600.0;
+    h.restart();
+    h.frame(0.05);
+    ASSERT_EQ(h.hud().panel_open, "offline");
+    EXPECT_NE(row_titled(h.hud(), "🌙 The night watchman kept 2% of your income going."), nullptr);
+    const int64_t coins = h.coins();
+    ASSERT_TRUE(h.hud().press_row(row_index(h.hud(), "🏮 SEE THE WATCHMAN")));
+    EXPECT_GT(h.coins(), coins);
+    EXPECT_EQ(h.hud().panel_open, "guard");
+    EXPECT_NE(row_titled(h.hud(), "Watchman Ned  ·  1/4"), nullptr);
+}
