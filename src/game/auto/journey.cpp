@@ -26,6 +26,7 @@
 #include "game/state/data.h"
 #include "game/state/data_meta.h"
 #include "game/state/data_regions.h"
+#include "game/state/data_sea.h"
 #include "game/state/game_state.h"
 #include "game/view/actor.h"
 
@@ -356,6 +357,13 @@ void Journey::d_jobs() {
             if (Decor::owned(g, it.id)) log(runs::format("decor %s", std::string(it.id).c_str()));
             break;
         }
+    }
+    // The night watchman, once the pearls leave a hundred over and the coins cover thrice his price.
+    if (g.guard_level() < Data::GUARD_MAX) {
+        const Game::GuardCost c = g.guard_cost(g.guard_level());
+        if (js::i64(g.s, "pearls", 0) >= c.pearls + 100 && js::i64(g.s, "coins", 0) >= 3 * c.coins &&
+            g.raise_guard())
+            log(runs::format("night watchman %d", g.guard_level()));
     }
     // The largest card that fits each running build.
     const Json builds = js::at(g.s, "builds");
