@@ -56,6 +56,33 @@ void AquariumView::ellipse(float a, float b, int n, std::vector<Vec2>& out) cons
     }
 }
 
+void AquariumView::dot(ui::Painter& p, Vec2 c, float r, Color color, int sides) {
+    if (r <= 0) return;
+    dot_.clear();
+    for (int i = 0; i < sides; ++i) {
+        const float t = 2 * TANK_PI * float(i) / float(sides);
+        dot_.push_back({c.x + r * std::cos(t), c.y + r * std::sin(t)});
+    }
+    p.fill_polygon(dot_, color);
+}
+
+void AquariumView::stroke(ui::Painter& p, const std::vector<Vec2>& pts, float width, Color color,
+                          bool closed) {
+    const float hw = width * 0.5f;
+    const size_t n = pts.size();
+    const size_t segs = closed ? n : (n > 0 ? n - 1 : 0);
+    for (size_t i = 0; i < segs; ++i) {
+        const Vec2 a = pts[i], b = pts[(i + 1) % n];
+        const Vec2 d = b - a;
+        const float l = d.length();
+        if (l < 1e-4f) continue;
+        const Vec2 u = d * (1.0f / l), e = u * hw, nn{-u.y * hw, u.x * hw};
+        quad_.clear();
+        quad_.insert(quad_.end(), {a - e + nn, b + e + nn, b + e - nn, a - e - nn});
+        p.fill_polygon(quad_, color);
+    }
+}
+
 void AquariumView::draw(ui::Painter& p) {
     const float W = size.x, H = size.y;
     const ui::Rect w = water();
@@ -71,9 +98,8 @@ void AquariumView::draw(ui::Painter& p) {
     draw_decor(p, w);
     draw_eggs(p, w);
     for (const Pellet& pl : pellets_) {
-        p.fill_circle({pl.pos.x, pl.pos.y + 1.5f}, 6, Color{0, 0, 0, 0.18f});
-        p.fill_circle(pl.pos, 5.5f, TANK_PELLET);
-        p.fill_circle({pl.pos.x - 1.5f, pl.pos.y - 1.5f}, 2, Color::hex(0xD9965A));
+        dot(p, pl.pos, 5.5f, TANK_PELLET, 7);
+        dot(p, {pl.pos.x - 1.5f, pl.pos.y - 1.5f}, 2, Color::hex(0xD9965A), 5);
     }
     const qm::Json& list = js::at(aq_.g.aq(), k::FISH);
     for (size_t i = 0; i < fish_.size(); ++i) {
@@ -86,8 +112,9 @@ void AquariumView::draw(ui::Painter& p) {
     }
     for (const Bubble& b : bubbles_) {
         p.ring(b.pos, b.r - 1.6f, b.r, Color{1, 1, 1, 0.55f});
-        p.fill_circle({b.pos.x - b.r * 0.35f, b.pos.y - b.r * 0.35f}, b.r * 0.28f,
-                      Color{1, 1, 1, 0.6f});
+        if (b.r >= 6)
+            dot(p, {b.pos.x - b.r * 0.35f, b.pos.y - b.r * 0.35f}, b.r * 0.28f,
+                Color{1, 1, 1, 0.6f}, 5);
     }
     draw_murk(p, w);
     draw_front(p, w);
@@ -139,25 +166,25 @@ void AquariumView::draw_water(ui::Painter& p, const ui::Rect& w) {
 void AquariumView::draw_sand(ui::Painter& p, const ui::Rect& w) {
     const float sy = sand_y();
     const float bottom = w.y + w.h;
-    path_.clear();
-    cols_.clear();
+    // Column by column: each strip is convex (a wavy outline as one polygon would be cut into
+    // triangles anew every frame), and each reaches a little under the next so no seam shows.
+    auto top = [&](float x) {
+        return sy + 7.0f * std::sin(x * 0.013f) + 4.0f * std::sin(x * 0.047f + 1.0f);
+    };
     const int steps = 36;
-    for (int i = 0; i <= steps; ++i) {
-        const float x = w.x + w.w * float(i) / float(steps);
-        path_.push_back({x, sy + 7.0f * std::sin(x * 0.013f) + 4.0f * std::sin(x * 0.047f + 1.0f)});
-        cols_.push_back(TANK_SAND_LIGHT);
+    for (int i = 0; i < steps; ++i) {
+        const float x0 = w.x + w.w * float(i) / float(steps);
+        const float x1 = std::min(w.x + w.w, w.x + w.w * float(i + 1) / float(steps) + 2.0f);
+        path_.clear();
+        path_.insert(path_.end(), {{x0, top(x0)}, {x1, top(x1)}, {x1, bottom}, {x0, bottom}});
+        cols_.assign({TANK_SAND_LIGHT, TANK_SAND_LIGHT, TANK_SAND_DARK, TANK_SAND_DARK});
+        p.fill_polygon(path_, cols_);
     }
-    path_.push_back({w.x + w.w, bottom});
-    cols_.push_back(TANK_SAND_DARK);
-    path_.push_back({w.x, bottom});
-    cols_.push_back(TANK_SAND_DARK);
-    p.fill_polygon(path_, cols_);
     for (const Pebble& pb : pebbles_) {
         const float x = w.x + 12 + pb.x * (w.w - 24);
         const float y = std::min(bottom - pb.r, sy + pb.dy);
-        p.fill_circle({x, y + 2}, pb.r, Color{0, 0, 0, 0.15f});
-        p.fill_circle({x, y}, pb.r, pb.c);
-        p.fill_circle({x - pb.r * 0.3f, y - pb.r * 0.35f}, pb.r * 0.35f, Color{1, 1, 1, 0.25f});
+        dot(p, {x, y}, pb.r, pb.c, 7);
+        dot(p, {x - pb.r * 0.3f, y - pb.r * 0.35f}, pb.r * 0.35f, Color{1, 1, 1, 0.25f}, 5);
     }
 }
 
@@ -178,7 +205,7 @@ void AquariumView::draw_decor(ui::Painter& p, const ui::Rect& w) {
                 path_.push_back({bx + sway + 6.0f * std::sin(u * 5.0f + seed), sy - hgt * u});
             }
             const Color c = b % 3 == 0 ? TANK_PLANT_A : (b % 3 == 1 ? TANK_PLANT_B : TANK_PLANT_C);
-            p.polyline(path_, 9.0f - float(b % 2) * 2.0f, c);
+            stroke(p, path_, 9.0f - float(b % 2) * 2.0f, c);
         }
     };
     plant(w.x + w.w * 0.07f, 260, 5, 0.3f);
@@ -268,8 +295,8 @@ void AquariumView::draw_eggs(ui::Painter& p, const ui::Rect& w) {
             w.x + 30 + float(std::clamp(js::num(e, k::E_X, 0.5), 0.0, 1.0)) * (w.w - 60);
         for (int i = 0; i < 3; ++i) {
             const Vec2 c{x + (float(i) - 1.0f) * 9.0f, sy - (i == 1 ? 7.0f : 0.0f)};
-            p.fill_circle(c, 6.5f, TANK_EGG_SHADE);
-            p.fill_circle({c.x - 0.8f, c.y - 0.8f}, 5.2f, TANK_EGG);
+            dot(p, c, 6.5f, TANK_EGG_SHADE, 8);
+            dot(p, {c.x - 0.8f, c.y - 0.8f}, 5.2f, TANK_EGG, 8);
         }
     }
 }
@@ -295,13 +322,16 @@ void AquariumView::draw_fish(ui::Painter& p, const Swimmer& s, const qm::Json& f
     const float spread = std::max(0.55f * b, 0.42f * tl);
     const float wag = std::sin(s.phase) * (0.18f * tl + 0.1f * b);
     const float root = -0.78f * a;
-    path_.clear();
-    path_.insert(path_.end(), {{root + 2, -0.32f * b},
-                               {root - tl, -spread + wag},
-                               {root - 0.72f * tl, wag * 0.8f},
-                               {root - tl, spread + wag},
-                               {root + 2, 0.32f * b}});
-    p.fill_polygon(path_, second.with_alpha(0.92f));
+    // Two lobes, each convex: a notched outline would be cut into triangles every frame.
+    const Color tail_col = second.with_alpha(0.92f);
+    for (float side : {-1.0f, 1.0f}) {
+        path_.clear();
+        path_.insert(path_.end(), {{root + 2, side * 0.32f * b},
+                                   {root - tl, side * spread + wag},
+                                   {root - 0.72f * tl, wag * 0.8f},
+                                   {root + 2, 0}});
+        p.fill_polygon(path_, tail_col);
+    }
 
     // Fins: dorsal, and a belly fin on the long-finned kinds.
     const float fh = float(sp.fin) * L * 0.6f + 2.0f;
@@ -322,7 +352,7 @@ void AquariumView::draw_fish(ui::Painter& p, const Swimmer& s, const qm::Json& f
     }
 
     // Body: darker along the back, lighter along the belly.
-    ellipse(a, b, 22, path_);
+    ellipse(a, b, L < 40 ? 14 : 18, path_);
     cols_.clear();
     for (const Vec2& q : path_) {
         const float u = b > 0 ? (q.y / b) * 0.5f + 0.5f : 0.5f;
@@ -359,10 +389,11 @@ void AquariumView::draw_fish(ui::Painter& p, const Swimmer& s, const qm::Json& f
     const float lw = std::max(1.2f, 0.07f * b);
     switch (sp.pattern) {
         case Aq::Pattern::Clown:
+            // White bands edged in black: a wider black band under each.
             for (float x : {0.42f, -0.05f, -0.52f}) {
-                const float hw = 0.09f * a;
+                const float hw = 0.09f * a, edge = std::max(1.0f, 0.05f * b);
+                band(x * a - hw - edge, x * a + hw + edge, Color::hex(0x1A1A1A));
                 band(x * a - hw, x * a + hw, Color::hex(0xFFFFFF));
-                p.polyline(path2_, std::max(1.0f, 0.05f * b), Color::hex(0x1A1A1A), true);
             }
             break;
         case Aq::Pattern::Bars:
@@ -376,44 +407,52 @@ void AquariumView::draw_fish(ui::Painter& p, const Swimmer& s, const qm::Json& f
             for (int r = 0; r < 3; ++r) {
                 const float yc = (float(r) - 1.0f) * 0.42f * b;
                 path2_.clear();
-                for (int i = 0; i <= 12; ++i) {
-                    const float x = (-0.75f + 1.45f * float(i) / 12.0f) * a;
+                for (int i = 0; i <= 8; ++i) {
+                    const float x = (-0.75f + 1.45f * float(i) / 8.0f) * a;
                     const float lim = tank_half_at(a, b, x) * 0.82f;
-                    const float y = yc + 0.12f * b * std::sin(float(i) * 1.3f + float(r));
+                    const float y = yc + 0.12f * b * std::sin(float(i) * 1.95f + float(r));
                     path2_.push_back({x, std::clamp(y, -lim, lim)});
                 }
-                p.polyline(path2_, std::max(1.4f, 0.1f * b), second);
+                stroke(p, path2_, std::max(1.4f, 0.1f * b), second);
             }
             break;
         case Aq::Pattern::Spots: {
             const float spots[3][3] = {
                 {0.32f, -0.32f, 0.3f}, {-0.18f, 0.1f, 0.36f}, {-0.56f, -0.22f, 0.24f}};
-            for (const auto& q : spots) p.fill_circle({q[0] * a, q[1] * b}, q[2] * b, second);
+            for (const auto& q : spots) dot(p, {q[0] * a, q[1] * b}, q[2] * b, second, 10);
             break;
         }
-        case Aq::Pattern::Scales:
+        case Aq::Pattern::Scales: {
+            const Color scale_col = second.lerp(body, 0.3f);
             for (int r = 0; r < 3; ++r) {
                 const float y = (float(r) - 1.0f) * 0.45f * b;
                 const float rad = 0.2f * b + 1.0f;
                 for (float x = -0.62f * a; x < 0.5f * a; x += 0.2f * a) {
                     if (std::fabs(y) + rad > tank_half_at(a, b, x)) continue;
-                    p.arc({x - rad * 0.6f, y}, rad, -TANK_PI * 0.45f, TANK_PI * 0.45f, lw,
-                          second.with_alpha(0.75f));
+                    // A scale's edge, bowed toward the tail.
+                    path2_.clear();
+                    path2_.insert(path2_.end(), {{x - rad * 0.55f, y - rad},
+                                                 {x + rad * 0.35f, y},
+                                                 {x - rad * 0.55f, y + rad}});
+                    stroke(p, path2_, lw, scale_col);
                 }
             }
             break;
+        }
         case Aq::Pattern::Plain:
             break;
     }
 
     // Gill line, eye and, for a starving fish, a sad brow.
-    p.arc({0.5f * a, 0}, 0.55f * b, TANK_PI * 0.7f, TANK_PI * 1.3f, lw,
-          body.darkened(0.3f).with_alpha(0.6f));
+    if (L >= 40)
+        p.arc({0.5f * a, 0}, 0.55f * b, TANK_PI * 0.7f, TANK_PI * 1.3f, lw,
+              body.darkened(0.3f).with_alpha(0.6f));
     const float er = std::max(2.0f, 0.2f * b + 1.0f);
     const Vec2 eye{0.64f * a, -0.2f * b};
-    p.fill_circle(eye, er, Color::hex(0xFFFFFF));
-    p.fill_circle({eye.x + er * 0.25f, eye.y}, er * 0.6f, TANK_INK);
-    p.fill_circle({eye.x + er * 0.05f, eye.y - er * 0.3f}, er * 0.22f, Color::hex(0xFFFFFF));
+    dot(p, eye, er, Color::hex(0xFFFFFF), er < 4 ? 6 : 9);
+    dot(p, {eye.x + er * 0.25f, eye.y}, er * 0.6f, TANK_INK, er < 4 ? 5 : 8);
+    if (er >= 4)
+        dot(p, {eye.x + er * 0.05f, eye.y - er * 0.3f}, er * 0.22f, Color::hex(0xFFFFFF), 5);
     if (starving)
         p.line({eye.x - er * 1.2f, eye.y - er * 1.1f}, {eye.x + er * 1.1f, eye.y - er * 2.0f},
                std::max(1.5f, er * 0.45f), TANK_INK);
@@ -430,12 +469,12 @@ void AquariumView::draw_murk(ui::Painter& p, const ui::Rect& w) {
         const Vec2 c{w.x + b.x * w.w, w.y + b.y * (w.h - SAND)};
         const Color ca = TANK_ALGAE.with_alpha(0.4f * std::min(1.0f, f * 1.6f));
         // A blob of three, each spot leaning its own way.
-        p.fill_circle(c, r, ca);
+        dot(p, c, r, ca, 12);
         const float turn = 2.4f * float(i);
-        p.fill_circle({c.x + 0.7f * r * std::cos(turn), c.y + 0.6f * r * std::sin(turn)}, 0.62f * r,
-                      ca);
-        p.fill_circle({c.x - 0.6f * r * std::sin(turn), c.y + 0.7f * r * std::cos(turn)}, 0.45f * r,
-                      ca);
+        dot(p, {c.x + 0.7f * r * std::cos(turn), c.y + 0.6f * r * std::sin(turn)}, 0.62f * r, ca,
+            10);
+        dot(p, {c.x - 0.6f * r * std::sin(turn), c.y + 0.7f * r * std::cos(turn)}, 0.45f * r, ca,
+            9);
     }
 }
 

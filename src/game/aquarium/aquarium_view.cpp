@@ -117,7 +117,7 @@ void AquariumView::build() {
     pebbles_.clear();
     const Color stones[] = {Color::hex(0xB59B74), Color::hex(0x8C7A63), Color::hex(0xD9C7A4),
                             Color::hex(0x6F8FA0), Color::hex(0xA8866A)};
-    for (int i = 0; i < 34; ++i)
+    for (int i = 0; i < 26; ++i)
         pebbles_.push_back({float(r.randf()), float(r.range(8.0, 44.0)), float(r.range(4.0, 11.0)),
                             stones[r.index(5)]});
     algae_.clear();

@@ -128,6 +128,13 @@ private:
     void draw_front(qm::ui::Painter& p, const qm::ui::Rect& w);
     // Body outline of a fish of half-length a and half-height b into `out`.
     void ellipse(float a, float b, int n, std::vector<Vec2>& out) const;
+    // A round spot as an n-sided polygon: the painter's circles take at least twelve sides and
+    // more with the radius, far more than a pebble or an eye needs.
+    void dot(qm::ui::Painter& p, Vec2 c, float r, Color color, int sides = 8);
+    // An opaque line through `pts` as one quad per segment, each reaching half its width past
+    // both ends so bends close: the painter's own lines put a disc at every point.
+    void stroke(qm::ui::Painter& p, const std::vector<Vec2>& pts, float width, Color color,
+                bool closed = false);
 
     Aquarium& aq_;
     qm::Rng rng_{0xA0A0F15Bull};
@@ -166,6 +173,6 @@ private:
     std::array<qm::ui::Button*, BUTTONS> buttons_{};
 
     // Scratch paths, reused by every shape so a frame allocates nothing once warm.
-    std::vector<Vec2> path_, path2_;
+    std::vector<Vec2> path_, path2_, dot_, quad_;
     std::vector<Color> cols_;
 };

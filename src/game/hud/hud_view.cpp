@@ -541,6 +541,11 @@ void Hud::View::sync() {
     sync_notices();
     sync_panel();
     sync_reveal();
+    // A full-screen view over the harbour (the aquarium) covers every layer under it: drawn,
+    // they would only be painted over.
+    for (hudv::ui::Control* l :
+         {markers, joy, top, wallet, sidebar, middle, chestbar, meter, cardl})
+        l->visible = !h_.covers_world;
 }
 
 void Hud::View::prepare() {
