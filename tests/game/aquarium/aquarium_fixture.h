@@ -22,6 +22,9 @@ struct AquariumFixture : ::testing::Test {
 
     AquariumFixture() {
         g.set_aq_enabled(true);
+        // No event changes the catch luck, whatever the week of the pinned clock.
+        g.s["events"] = qm::Json::array({qm::Json{
+            {"id", "test"}, {"start", g.now() - 60}, {"end", g.now() + 1e7}, {"luck", 1.0}}});
         g.s["up"]["light"] = 1;
         g.s["stats"]["earned"] = 60000;  // 6000 coins a minute
         set_play(g, 600);

@@ -21,6 +21,7 @@ struct AqRules : ::testing::Test {
     Game& g = *gf.game;
 
     AqRules() {
+        set_luck(1.0);
         g.set_aq_enabled(true);
         g.s["up"]["light"] = 1;  // lighthouse level 2: catches may be aquarium fish
         // An income yardstick of 6000 coins a minute: 60000 earned over 10 minutes of play.
@@ -28,6 +29,11 @@ struct AqRules : ::testing::Test {
         set_play(g, 600);
     }
     Json& aq() { return g.aq(); }
+    // An event with this catch luck runs for the whole test, whatever the week.
+    void set_luck(double luck) {
+        g.s["events"] = Json::array({Json{
+            {"id", "test"}, {"start", g.now() - 60}, {"end", g.now() + 1e7}, {"luck", luck}}});
+    }
     // Seeds the game's source so that its next `n` draws all miss every tier.
     void seed_misses(int n) {
         for (uint64_t seed = 1; seed < 100000; ++seed) {
@@ -85,6 +91,27 @@ TEST_F(AqRules, TierThresholdsAddUpFromTheRarestAndScaleWithLuck) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Aq::catch_tier(c.r, c.luck), c.tier) << "r " << c.r << " luck " << c.luck;
+}
+
+TEST_F(AqRules, TheRunningEventsLuckWidensTheCatch) {
+    aq()["open"] = true;
+    set_luck(2.0);
+    ASSERT_DOUBLE_EQ(g.event_factor("luck"), 2.0);
+    // A draw just past the common edge: nothing without luck, a common fish with twice the luck.
+    const double edge = 1.0 / 100000 + 1.0 / 4000 + 1.0 / 400;
+    uint64_t seed = 1;
+    for (; seed < 1000000; ++seed) {
+        qm::Rng r;
+        r.seed(seed);
+        const double d = r.randf();
+        if (d >= edge && d < 1.5 * edge) break;
+    }
+    g.rng.seed(seed);
+    EXPECT_EQ(Aq::species(g.aq_catch().species).tier, 0);
+    EXPECT_EQ(js::len(aq()["fish"]), 1);
+    set_luck(1.0);
+    g.rng.seed(seed);
+    EXPECT_EQ(g.aq_catch().species, "");
 }
 
 TEST_F(AqRules, AClosedAquariumGetsItsFirstFishOnTheHundredAndFiftiethCatch) {
@@ -530,6 +557,18 @@ TEST_F(AqRules, TamperedLevelsListsAndSpeciesAreHeldToWhatTheRulesCanMake) {
     const int64_t next = g.aq_add_fish("japon", 0);
     EXPECT_EQ(next, 0);  // the lists are at their bound: nothing more goes in
     EXPECT_GT(js::i64(a, "uid", 0), 0);
+}
+
+TEST_F(AqRules, TheTankIsKeptThroughARebirth) {
+    g.s["unlocked"] = Json::array({"r1", "r2", "r3", "r4"});
+    g.s["stats"]["earned"] = 3e10;
+    adult("koi", "m");
+    aq()["open"] = true;
+    aq()["deco"] = Json::array({"castle"});
+    aq()["till"] = 55.0;
+    const Json kept = aq();
+    ASSERT_GT(g.rebirth(), 0);
+    EXPECT_EQ(g.s["aq"], kept);
 }
 
 TEST_F(AqRules, ARecordThatIsNotARecordReadsAsAnEmptyTank) {
