@@ -114,11 +114,16 @@ std::string Aquarium::on_catch(const qm::vec3& at) {
     const Color col = Color::hex(Aq::TIER_COL[size_t(tier)]);
     const std::string name = species_name(sp.id);
     if (c.sold) {
+        // A full tank turns the find into coins with a quiet note: no fanfare for a fish the
+        // player never sees.
         hud.toast(qm::subst(g.L("🐠 Akvaryum dolu: %s satıldı +%s", "🐠 Tank full: sold %s +%s"),
                             {name, g.money(double(c.price))}),
                   "gold");
         h.events.changed.emit();
-    } else if (c.first) {
+        refresh();
+        return c.species;
+    }
+    if (c.first) {
         hud.layout_side({"aquarium"});
         hud.show_banner(g.L("🐠 AKVARYUM AÇILDI!", "🐠 AQUARIUM OPEN!"),
                         qm::subst(g.L("Nadir bir akvaryum balığı yakaladın: %s. Sağdaki 🐠 "

@@ -111,12 +111,16 @@ TEST_F(AqCatches, LaterFishAreAnnouncedAndAFullTankSellsAtOnce) {
     rec()["pity"] = Aq::PITY_ANY - 1;
     seed_misses(g, 1);
     const int64_t coins_before = coins();
+    sounds.clear();
+    const size_t floats = hud->floats().size();
     const std::string sold = aq->on_catch({0, 0, 0});
     ASSERT_NE(sold, "");
     const int64_t price = coins() - coins_before;
     EXPECT_GT(price, 0);
     EXPECT_TRUE(
         toasted("🐠 Tank full: sold " + aq->species_name(sold) + " +" + g.money(double(price))));
+    EXPECT_FALSE(heard("fanfare"));
+    EXPECT_EQ(hud->floats().size(), floats);
 }
 
 TEST_F(AqCatches, TheHarboursCatchesReachIt) {

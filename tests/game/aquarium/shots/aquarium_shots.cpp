@@ -3,9 +3,9 @@
 //   aquarium_shots OUT_DIR [WxH] [LANG]
 //
 // writes OUT_DIR/aq_<screen>.png: the tank with a pair of every species and every decoration,
-// the same tank dirty while the glass is scrubbed, a fish's card, the fish list, the shop and
-// the help. Needs a GL context: run it with SDL_VIDEODRIVER=offscreen on a machine without a
-// display.
+// the same tank dirty while the glass is scrubbed, a fish's card, the fish list, the shop, the
+// help and the shop of a young aquarium. Needs a GL context: run it with SDL_VIDEODRIVER=offscreen
+// on a machine without a display.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
     g.s["stats"]["earned"] = 90000;
     g.s["stats"]["play"] = 3 * 3600;
     g.open_features();
+    // Today's login reward and the daily gift are taken: no reveal over the pictures.
+    g.s["login"] = qm::Json{{"day", 1}, {"last", g.today()}};
+    g.s["streak"] = qm::Json{{"day", g.today()}, {"n", 1}};
     g.set_aq_enabled(true);
     qm::Json& a = g.aq();
     a["open"] = true;
@@ -138,6 +141,13 @@ int main(int argc, char** argv) {
     hud.close_panel();
     aq.fill_help();
     snap("help");
+    hud.close_panel();
+    // A young aquarium: everything still in the shop.
+    for (const char* k : {"tank", "filter", "heater"}) g.aq()[k] = 0;
+    g.aq()["feeder"] = false;
+    g.aq()["deco"] = qm::Json::array();
+    aq.fill_shop();
+    snap("shop_fresh");
     hud.close_panel();
     return 0;
 }
