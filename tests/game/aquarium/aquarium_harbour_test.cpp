@@ -2,6 +2,7 @@
 // left undrawn under it, and its record across a restart.
 #include <gtest/gtest.h>
 
+#include "engine/render/draw2d.h"
 #include "game/aquarium/aquarium.h"
 #include "game/harbour/harbour_fixture.h"
 
@@ -45,6 +46,27 @@ TEST(AquariumHarbour, BackClosesAPanelFirstThenTheViewThenAsksToLeave) {
     EXPECT_EQ(h.hud().panel_open, "");
     h.main->on_back();
     EXPECT_EQ(h.hud().panel_open, "quit");
+}
+
+TEST(AquariumHarbour, UnderTheViewTheHudDrawsNothingItCoversAndAfterItAllItDidBefore) {
+    AqHarbour h;
+    h.run(0.2);
+    ASSERT_FALSE(h.hud().chest_bar_visible());
+    qm::DrawList2D before, covered, after;
+    h.main->draw_hud(before);
+    h.hud().covers_world = true;
+    h.main->draw_hud(covered);
+    EXPECT_LT(covered.verts.size(), before.verts.size() / 4);
+    h.hud().covers_world = false;
+    h.main->draw_hud(after);
+    EXPECT_EQ(after.verts.size(), before.verts.size());
+    // The chest bar keeps its own rule: hidden until chests open, then drawn.
+    h.game->s["feat"].push_back("chests");
+    h.hud().layout_side();
+    ASSERT_TRUE(h.hud().chest_bar_visible());
+    qm::DrawList2D chests;
+    h.main->draw_hud(chests);
+    EXPECT_GT(chests.verts.size(), after.verts.size());
 }
 
 TEST(AquariumHarbour, TheSideButtonOpensTheView) {
