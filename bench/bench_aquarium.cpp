@@ -1,15 +1,23 @@
 // The aquarium's cost per frame with a full tank: thirty fish of every kind, a clutch of eggs,
 // every decoration, pellets in the water and the green film of dirty glass. The view's
 // animation, the whole HUD's draw list with the view over it (what the loop hands the renderer
-// instead of the harbour), and one simulated second of the tank.
+// instead of the harbour), one simulated second of the tank, and a whole frame drawn through the
+// GLES3 renderer (under SDL's offscreen driver: Mesa's software rasteriser, set against the
+// harbour's own frames in bench_draw).
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
 
 #include "bench_harbour_fixture.h"
 #include "engine/render/draw2d.h"
+#include "engine/render/renderer.h"
 #include "game/aquarium/aquarium.h"
 #include "game/aquarium/aquarium_view.h"
 #include "game/hud/hud.h"
 #include "game/state/data_aquarium.h"
+#include "support/harbour_picture.h"
 
 namespace {
 
@@ -84,6 +92,48 @@ void BM_AquariumSimulatedSecond(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_AquariumSimulatedSecond);
+
+// CPU time of every thread of the process (the driver's rasteriser threads too), in ms: the
+// work a frame costs, which a loaded machine stretches less than the wall time.
+double process_cpu_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// One frame as the loop draws it while the view shows: the harbour's 3D view is skipped, the
+// HUD with the tank is rasterised. Wall time of the draw, present and the driver finishing it.
+void BM_AquariumFrameDrawn(benchmark::State& st) {
+    std::string error;
+    auto pf = harbour_picture::open(450, 975, error);
+    if (!pf) {
+        st.SkipWithError(error.c_str());
+        return;
+    }
+    Tank t;
+    qm::Input input;
+    for (int i = 0; i < 10; ++i) {
+        pf->begin_frame(input);
+        t.h.frame();
+        harbour_picture::draw(*pf, t.h.scene, *t.h.main, true);
+        pf->present();
+    }
+    double cpu = 0;
+    for (auto _ : st) {
+        pf->begin_frame(input);
+        t.h.frame();
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = process_cpu_ms();
+        harbour_picture::draw(*pf, t.h.scene, *t.h.main, true);
+        pf->renderer().finish();
+        pf->present();
+        cpu += process_cpu_ms() - c0;
+        st.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    st.counters["cpu_ms"] = cpu / double(std::max<int64_t>(1, st.iterations()));
+}
+BENCHMARK(BM_AquariumFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

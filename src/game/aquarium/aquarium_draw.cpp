@@ -86,8 +86,12 @@ void AquariumView::stroke(ui::Painter& p, const std::vector<Vec2>& pts, float wi
 void AquariumView::draw(ui::Painter& p) {
     const float W = size.x, H = size.y;
     const ui::Rect w = water();
-    // The frame is everything around the water; the water is drawn over it.
-    p.fill_rect({0, 0, W, H}, TANK_FRAME);
+    // The frame is everything around the water, as four bands: under the whole view it would
+    // cost a screenful of pixels the water then covers again.
+    p.fill_rect({0, 0, W, w.y + 2}, TANK_FRAME);
+    p.fill_rect({0, w.y + w.h - 2, W, H - (w.y + w.h) + 2}, TANK_FRAME);
+    p.fill_rect({0, w.y, w.x + 2, w.h}, TANK_FRAME);
+    p.fill_rect({w.x + w.w - 2, w.y, W - (w.x + w.w) + 2, w.h}, TANK_FRAME);
     draw_water(p, w);
 
     const ui::Xform base = p.xform;
@@ -146,18 +150,19 @@ void AquariumView::draw_water(ui::Painter& p, const ui::Rect& w) {
     // The surface line.
     p.fill_rect({w.x, w.y, w.w, 6}, Color{1, 1, 1, 0.35f});
 
-    // Four slow light shafts leaning from the surface.
+    // Four slow light shafts leaning from the surface, fading out by two thirds of the depth
+    // (every pixel of a soft shape costs as much as a solid one on a software renderer).
     const float tt = float(t_);
     for (int i = 0; i < 4; ++i) {
         const float x =
             w.x + w.w * (0.12f + 0.25f * float(i)) + 40.0f * std::sin(0.23f * tt + 1.7f * float(i));
         const float top_w = 70.0f + 20.0f * float(i % 2), lean = 160.0f + 30.0f * float(i);
-        const float bottom = w.y + w.h * 0.85f;
+        const float bottom = w.y + w.h * 0.62f;
         const float a = 0.07f + 0.03f * std::sin(0.5f * tt + float(i));
         path_.clear();
         path_.insert(
             path_.end(),
-            {{x, w.y}, {x + top_w, w.y}, {x + top_w * 2.2f + lean, bottom}, {x + lean, bottom}});
+            {{x, w.y}, {x + top_w, w.y}, {x + top_w * 1.8f + lean, bottom}, {x + lean, bottom}});
         cols_.assign({Color{1, 1, 1, a}, Color{1, 1, 1, a}, Color{1, 1, 1, 0}, Color{1, 1, 1, 0}});
         p.fill_polygon(path_, cols_);
     }
