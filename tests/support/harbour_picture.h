@@ -36,7 +36,7 @@ inline bool draw(qm::Platform& platform, qm::Scene& scene, HarbourScene& main, b
                  qm::Image* out = nullptr) {
     qm::Renderer& r = platform.renderer();
     r.begin_frame(platform.width(), platform.height());
-    r.draw_scene(scene);
+    if (main.draws_world()) r.draw_scene(scene);
     qm::DrawList2D list;
     if (hud) main.draw_hud(list);
     r.draw_2d(list);

@@ -157,7 +157,9 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
         // nobody and takes no pictures: its frames skip the drawing's work altogether.
         if (!unseen && (live || (intro && intro->warm_now()))) {
             Style::get().flush();
-            r.draw_scene(scene);
+            // Under a full-screen view (the aquarium) the harbour is not drawn at all: the
+            // view is opaque and a phone should not pay for a frame nobody sees.
+            if (main->draws_world()) r.draw_scene(scene);
             list.clear();
             main->draw_hud(list);
             r.draw_2d(list);

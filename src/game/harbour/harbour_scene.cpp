@@ -6,6 +6,7 @@
 
 #include "engine/core/files.h"
 #include "engine/scene/scene.h"
+#include "game/aquarium/aquarium.h"
 #include "game/auto/journey.h"
 #include "game/auto/play_bot.h"
 #include "game/auto/runs.h"
@@ -68,12 +69,14 @@ constexpr const char* RUN_MODES[] = {"--autotest",    "--playtest", "--missionte
 // harbour as this frame left it: the meta controller first (the others reveal their rewards
 // through its queue), the sea event and the night, which weather and light the harbour (the
 // night reads the sea event's phase before it touches the sun), the festival, the letters and
-// the decorations, the tips and the bottleneck sign that watch the chain, then the jobs and the
-// legacy layer. The guide follows the stations: a goal bought this frame is complete in the same
-// frame. The welcome popups come after everything else, so the offline panel and the arrival
-// banner open at the end of the first frame, once every part of the harbour has run; the
-// settings screen takes no part in the frame at all. Controllers start in this order too, so
-// each finds the ones above it started; teardown runs from the bottom up.
+// the decorations, the tips and the bottleneck sign that watch the chain, then the jobs, the
+// legacy layer and the aquarium, whose full-screen view is the top screen: it is offered the
+// back request before the others (it leaves open panels to the harbour). The guide follows the
+// stations: a goal bought this frame is complete in the same frame. The welcome popups come after
+// everything else, so the offline panel and the arrival banner open at the end of the first
+// frame, once every part of the harbour has run; the settings screen takes no part in the frame
+// at all. Controllers start in this order too, so each finds the ones above it started; teardown
+// runs from the bottom up.
 //
 // Taps on open ground go to the 3D targets nearest the eye first: sea events (10), the floating
 // gifts (20), the watchman's hut (30), the town's build pads (40), the till (50). Touches go to
@@ -106,6 +109,7 @@ const std::vector<HarbourScene::Row>& HarbourScene::table() {
         {"bottleneck", make<Bottleneck>, 0, 0},
         {"jobs", make<Jobs>, 0, 0},
         {"legacy", make<Legacy>, 0, 0},
+        {"aquarium", make<Aquarium>, 0, 0},
         {"welcome", make<Welcome>, 0, 0},
         {"settings", make<Settings>, 0, 0},
     };

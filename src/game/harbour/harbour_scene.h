@@ -63,6 +63,9 @@ public:
     // Offers an input event to the HUD, then to the harbour (keys, back, lifecycle notices).
     void input(const qm::InputEvent& e);
     void draw_hud(qm::DrawList2D& out);
+    // False while a full-screen view of the HUD hides the harbour (the aquarium): the loop then
+    // skips drawing the 3D scene.
+    bool draws_world() const;
     void resize(int w, int h);
     void on_back();
     // A tap on open ground and the start of a touch (window pixels), down the table's orders, as

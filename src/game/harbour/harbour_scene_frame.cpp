@@ -161,6 +161,10 @@ void HarbourScene::draw_hud(qm::DrawList2D& out) {
     hud_->draw(out);
 }
 
+bool HarbourScene::draws_world() const {
+    return !hud_ || !hud_->covers_world;
+}
+
 void HarbourScene::resize(int w, int h) {
     if (w <= 0 || h <= 0) return;
     cfg.view_w = w;

@@ -123,6 +123,9 @@ public:
     // flying coins and the edge markers.
     const qm::Camera* camera = nullptr;
     Icons icons;
+    // A full-screen view covers the whole 3D view (the aquarium): the harbour's loop does not
+    // draw the scene while this is set.
+    bool covers_world = false;
     qm::ImageRef pearl_tex;
     qm::ImageRef coin_tex;
     bool side_open = false;

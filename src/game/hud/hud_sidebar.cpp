@@ -19,9 +19,6 @@ bool in_list(std::string_view name, const auto& list) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-// Whether the aquarium side game is switched on; it is not in this build.
-constexpr bool AQUARIUM_ENABLED = false;
-
 }  // namespace
 
 Hud::SideEntry* Hud::side_entry(std::string_view name) {
@@ -68,7 +65,7 @@ void Hud::layout_side(const std::vector<std::string>& fresh_in) {
         else
             vis = offered(n);
         if (in_list(n, SIDE_MORE)) vis = vis && side_open;
-        if (n == "aquarium") vis = vis && AQUARIUM_ENABLED;
+        if (n == "aquarium") vis = vis && g_.aq_enabled();
         e.v.visible = vis;
         if (!vis) continue;
         e.v.pos = {view_->side_x(), y};

@@ -541,6 +541,10 @@ void Hud::View::sync() {
     sync_notices();
     sync_panel();
     sync_reveal();
+    // A full-screen view over the harbour (the aquarium) covers every layer under it: drawn,
+    // they would only be painted over (the chest bar's own rule is in sync_cards).
+    for (hudv::ui::Control* l : {markers, joy, top, wallet, sidebar, middle, meter, cardl})
+        l->visible = !h_.covers_world;
 }
 
 void Hud::View::prepare() {
@@ -616,7 +620,7 @@ void Hud::View::sync_cards() {
     pop_about(hint_, hv.scale);
     hint_->modulate.a = hv.alpha;
 
-    chestbar->visible = h_.chest_bar_visible_;
+    chestbar->visible = h_.chest_bar_visible_ && !h_.covers_world;
     for (size_t i = 0; i < slots_.size(); ++i) {
         const SlotView& s = h_.slots_[i];
         SlotCtl& c = slots_[i];

@@ -556,6 +556,70 @@ public:
     std::string story_goal_text(const Data::Letter& l) const;
     // (festival and story section end)
 
+    // ---- aquarium: the side game of a tank of ornamental fish (game_aquarium.cpp) -----------
+    // Whether the feature plays: Aq::ENABLED (off for players) or a run that switched it on for
+    // itself. The HUD's side button and the "aq_" achievements ask this.
+    bool aq_enabled() const;
+    // The development switch: a mark for the rest of the run (it outlives scene reloads and a
+    // rebirth, and is never saved).
+    void set_aq_enabled(bool on);
+    // The "aq" record, repaired to an object.
+    qm::Json& aq();
+    const qm::Json& aq() const;
+    int aq_capacity() const;
+    // Growth and breeding speed now: the heater's, halved in dirty water.
+    double aq_speed() const;
+    bool aq_dirty() const;
+    // A fish's growth 0..1 and whether it is grown.
+    double aq_growth(const qm::Json& fish) const;
+    bool aq_adult(const qm::Json& fish) const;
+    // Fish at fullness HUNGRY_AT or less, and fish at 0.
+    int aq_hungry() const;
+    int aq_starving() const;
+    // Sale price of a fish of `species` at `age` seconds (never below 10 coins).
+    int64_t aq_price(std::string_view species, double age);
+    // Coins of a shop price given in minutes of income.
+    int64_t aq_shop_cost(double minutes);
+    double aq_deco_bonus() const;
+    bool aq_has_deco(std::string_view id) const;
+    // Ticket coins per minute from the grown fish.
+    double aq_ticket_rate();
+    // A catch's turn at being an aquarium fish (nothing happens, and no chance is drawn, while
+    // the feature is off or the lighthouse is below its level).
+    struct AqCatch {
+        std::string species;  // "" when the catch was no aquarium fish
+        bool sold = false;    // the tank was full: sold at once for `price`
+        int64_t price = 0;
+        bool first = false;  // the aquarium opened with it
+    };
+    AqCatch aq_catch();
+    // A new fish (random sex, fullness 0.6); its number, or 0 when the tank's lists are full.
+    int64_t aq_add_fish(std::string_view species, double age);
+    // dt seconds of tank life: dirt, feeder, hunger and growth, breeding, eggs, tickets.
+    void aq_step(double dt);
+    // At scene start: the lists bounded, then the time since the last simulation (at most a
+    // day) in steps of at most a minute.
+    void aq_catch_up();
+    // Holds a loaded record to what the rules can produce.
+    void aq_tidy();
+    bool aq_use_food();
+    // Fish `uid` eats a pellet (fuller, a little older); false when there is no such fish.
+    bool aq_eat(int64_t uid);
+    // A scrubbing drag of `px` pixels; true when the glass is clean after it.
+    bool aq_scrub(double px);
+    // Sells fish `uid`: its price, or 0 when there is no such fish.
+    int64_t aq_sell(int64_t uid);
+    // Pays out the till's whole coins; what was paid.
+    int64_t aq_collect_till();
+    // The shop: "food", "tank", "filter", "heater", "feeder" or a decoration id. Its price now,
+    // or -1 when it cannot be bought (at its top, owned, unknown).
+    int64_t aq_item_cost(std::string_view item);
+    enum class AqBuy { Ok, Short, Gone };
+    AqBuy aq_buy(std::string_view item);
+    // The side button calls: a starving fish, dirty water, or a till worth five minutes.
+    bool aq_needs_care();
+    // (aquarium section end)
+
     const std::string& data_dir() const { return data_dir_; }
     const std::string& resource_dir() const { return res_dir_; }
 
