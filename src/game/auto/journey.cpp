@@ -313,7 +313,7 @@ void Journey::d_captains() {
 
 void Journey::d_achievements() {
     Game& g = h_.game();
-    for (const Data::Achievement& a : Data::ACH()) {
+    for (const Data::Achievement& a : Data::ACH(g.aq_enabled())) {
         if (!g.ach_done(a.id) || g.ach_claimed(a.id)) continue;
         if (g.claim_ach(a.id) > 0 || g.ach_claimed(a.id)) log(runs::format("achievement %s", std::string(a.id).c_str()));
         return;  // one per round

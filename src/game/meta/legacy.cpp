@@ -13,7 +13,7 @@
 namespace js = qm::js;
 
 Legacy::Legacy(Harbour& harbour) : h(harbour), g(harbour.game()), hud(harbour.hud()) {
-    for (const Data::Achievement& a : Data::ACH()) seen.push_back(g.ach_done(a.id));
+    for (const Data::Achievement& a : Data::ACH(g.aq_enabled())) seen.push_back(g.ach_done(a.id));
 }
 
 bool Legacy::opens(std::string_view screen) const {
@@ -36,7 +36,7 @@ void Legacy::step(double dt) {
 }
 
 void Legacy::check() {
-    const auto active = Data::ACH();
+    const auto active = Data::ACH(g.aq_enabled());
     for (size_t i = 0; i < active.size() && i < seen.size(); ++i) {
         if (seen[i] || !g.ach_done(active[i].id)) continue;
         seen[i] = true;
@@ -89,7 +89,7 @@ void Legacy::fill() {
                                std::to_string(std::max<int64_t>(0, g.stars_free())),
                            Hud::C_GOLD, Hud::C_GOLD_DK, [this] { fill_tree(); });
     // 3. The achievements in play.
-    for (const Data::Achievement& a : Data::ACH()) {
+    for (const Data::Achievement& a : Data::ACH(g.aq_enabled())) {
         const std::string id(a.id);
         hud.add_mission_row(
             std::string(a.icon), g.nm(a), std::min(g.ach_value(a.counter), a.target), a.target,

@@ -43,7 +43,7 @@ public:
 
     // One announcement check (the frame runs it every CHECK_EVERY seconds).
     void check();
-    // Announced or already done when the scene started, by the order of Data::ACH().
+    // Announced or already done when the scene started, by the order of Data::ACH(aquarium on or off).
     std::vector<bool> seen;
 
 private:

@@ -69,14 +69,15 @@ std::span<const Achievement> ACH_ALL() {
     return ACH_ROWS;
 }
 
-std::span<const Achievement> ACH() {
-    static const std::vector<Achievement> active = [] {
+std::span<const Achievement> ACH(bool aquarium) {
+    if (aquarium) return ACH_ROWS;
+    static const std::vector<Achievement> without = [] {
         std::vector<Achievement> out;
         for (const Achievement& a : ACH_ROWS)
-            if (AQUARIUM_ON || !aquarium_row(a)) out.push_back(a);
+            if (!aquarium_row(a)) out.push_back(a);
         return out;
     }();
-    return active;
+    return without;
 }
 
 const Achievement& achievement(std::string_view id) {

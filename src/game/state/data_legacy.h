@@ -7,9 +7,6 @@
 
 namespace Data {
 
-// The aquarium side game is switched off in this build; its achievements stay out of play.
-inline constexpr bool AQUARIUM_ON = false;
-
 // An achievement: done when its counter reaches the target, paid once in pearls.
 struct Achievement {
     std::string_view id;
@@ -22,8 +19,8 @@ struct Achievement {
 };
 // Every achievement, in the order the Hall of Fame lists them.
 std::span<const Achievement> ACH_ALL();
-// The ones in play: without the aquarium's while it is off.
-std::span<const Achievement> ACH();
+// The ones in play: without the aquarium's while the aquarium is off (Game::aq_enabled).
+std::span<const Achievement> ACH(bool aquarium);
 // The row of `id`, or an empty row.
 const Achievement& achievement(std::string_view id);
 

@@ -82,13 +82,13 @@ bool Game::ach_claimed(std::string_view id) const {
 
 int Game::ach_claimable() const {
     int n = 0;
-    for (const Data::Achievement& a : Data::ACH())
+    for (const Data::Achievement& a : Data::ACH(aq_enabled()))
         if (ach_done(a.id) && !ach_claimed(a.id)) ++n;
     return n;
 }
 
 int64_t Game::claim_ach(std::string_view id) {
-    const auto active = Data::ACH();
+    const auto active = Data::ACH(aq_enabled());
     const auto row = std::find_if(active.begin(), active.end(),
                                   [&](const Data::Achievement& a) { return a.id == id; });
     if (row == active.end() || !ach_done(id) || ach_claimed(id)) return 0;

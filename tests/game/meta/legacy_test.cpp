@@ -49,7 +49,7 @@ TEST_F(LegacyTest, TheHallOfFameListsTheVoyageAndClaimsAchievements) {
     hud->press_side("trophy");
     ASSERT_EQ(hud->panel_open, "trophy");
     EXPECT_EQ(panel().title, "🏆 Hall of Fame");
-    ASSERT_EQ(panel().rows.size(), 1 + Data::ACH().size()) << "no tree without stars";
+    ASSERT_EQ(panel().rows.size(), 1 + Data::ACH(false).size()) << "no tree without stars";
     // Before the fourth harbour: locked, with the harbours opened so far.
     const hud::PanelRow& voyage = panel().rows[0];
     EXPECT_EQ(voyage.title, "New Voyage");

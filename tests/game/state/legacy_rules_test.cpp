@@ -198,8 +198,11 @@ TEST_F(Legacy, TheTreeFeedsTheRulesThatReadIt) {
 
 TEST_F(Legacy, AchievementCountersClaimsAndTheAquariumLeftOut) {
     EXPECT_EQ(Data::ACH_ALL().size(), 28u);
-    EXPECT_EQ(Data::ACH().size(), 24u);
-    for (const Data::Achievement& a : Data::ACH()) EXPECT_NE(a.counter.substr(0, 3), "aq_") << a.id;
+    EXPECT_EQ(Data::ACH(false).size(), 24u);
+    for (const Data::Achievement& a : Data::ACH(false)) EXPECT_NE(a.counter.substr(0, 3), "aq_") << a.id;
+    // Switched on for a run, the aquarium's achievements are in play too.
+    EXPECT_EQ(Data::ACH(true).size(), Data::ACH_ALL().size());
+    EXPECT_GT(Data::ACH(true).size(), Data::ACH(false).size());
     // Counters.
     g.s["album"] = Json{{"hamsi:normal", 4}, {"hamsi:shiny", 1}, {"istavrit:normal", 2}};
     EXPECT_EQ(g.ach_value("species"), 2);
