@@ -28,7 +28,9 @@ void Flights::update(double dt) {
         const double k = f.duration > 0 ? (f.t - f.delay) / f.duration : 1.0;
         if (n && k < 1.0) {
             n->set_position(at(f, std::max(0.0, k)));
-            if (f.roll != 0) n->set_euler({0, 0, float(f.roll * std::max(0.0, k))});
+            if (f.roll != 0 || f.spin != 0)
+                n->set_euler(
+                    {0, float(f.spin * std::max(0.0, k)), float(f.roll * std::max(0.0, k))});
             ++i;
             continue;
         }

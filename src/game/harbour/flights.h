@@ -21,6 +21,7 @@ public:
         double duration = 0.5;
         double arc = 0;   // height added at the middle: arc·sin(π·k)
         double roll = 0;  // radians of roll over the whole flight
+        double spin = 0;  // radians of turn about the vertical over the whole flight
         double t = 0;
         // Runs on landing only while `alive` (if given) holds.
         std::function<void()> land;

@@ -36,6 +36,7 @@
 #include "game/startup/sfx.h"
 #include "game/state/data.h"
 #include "game/state/game_state.h"
+#include "game/town/town.h"
 #include "game/view/actor.h"
 #include "game/view/ambience.h"
 #include "game/view/costume_models.h"
@@ -95,6 +96,9 @@ const std::vector<HarbourScene::Row>& HarbourScene::table() {
         {"stall", make<Customers>, 0, 0},
         {"crew", make<Workers>, 0, 0},
         {"belts", make<Belts>, 0, 0},
+        // The town after the chain it draws on (the crate, the shelf) and before the stations,
+        // whose card shows the plot the player stands on.
+        {"town", make<Town>, 40, 0},
         {"stations", make<Stations>, 0, 0},
         {"guide", make<Guide>, 0, 0},
         {"scenery", make<Scenery>, 0, 0},

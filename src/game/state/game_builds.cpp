@@ -332,18 +332,3 @@ std::string Game::upgrade_detail(std::string_view id) const {
                      static_cast<int64_t>(Data::tv("shelf", lv + 1) + 4 * lvl_clamped("dock")));
     return "";
 }
-
-// ---- town plots, until the town exists
-// ------------------------------------------------------------
-
-bool Game::plot_built(std::string_view id) const {
-    return js::num(js::at(s, "plots"), id, 0.0) < 0.0;
-}
-
-std::string Game::plot_name(std::string_view id) const {
-    // The town's plot catalogue will name them; until it exists, the same names written here.
-    if (id == "cannery") return L("Konserve Fabrikası", "Cannery");
-    if (id == "trucks") return L("Kamyon Deposu", "Truck Depot");
-    if (id == "restaurant") return L("Balık Lokantası", "Fish Restaurant");
-    return std::string(id);
-}

@@ -124,8 +124,12 @@ GuideGoal Game::guide_goal(std::span<const GuidePlot> plots) {
     if (buyable) {
         goal.kind = GuideGoal::Kind::Build;
         goal.index = buyable_at;
-        goal.a = static_cast<double>(buyable->paid);
-        goal.b = static_cast<double>(buyable->price);
+        // The wallet toward the price: a plot is always bought whole, so what was paid toward
+        // it alone is 0 in play and would leave the bar empty.
+        const int64_t price = std::max<int64_t>(0, buyable->price);
+        const int64_t paid = std::clamp<int64_t>(buyable->paid, 0, price);
+        goal.a = static_cast<double>(paid + std::min(coins, price - paid));
+        goal.b = static_cast<double>(price);
         goal.money = true;
         goal.has_target = true;
         goal.x = buyable->x;

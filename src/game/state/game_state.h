@@ -27,6 +27,7 @@
 
 namespace Data {
 struct Letter;
+struct Plot;
 }
 
 // One argument of a text placeholder: texts, whole numbers and reals all print naturally.
@@ -463,18 +464,10 @@ public:
     // ---- values owned by systems not built yet: each is one hook, neutral until then ----
     // Factor `kind` ("luck", "price", "town", "cards") of the event running now (game_events.cpp).
     double event_factor(std::string_view kind) const;
-    // Coins per second of the town's businesses: 0 until the town exists.
-    double town_rate() const { return 0.0; }
     // Share of normal income earned while the game is closed: 0.01 × (1 + watchman level), 1 %
     // without a watchman up to 5 %. Taken from the watchman's rule already, because a neutral
     // factor of 1 would pay a hundred times too much.
     double offline_eff() const;
-    // The town plot `id` is built (its stored number is below 0).
-    bool plot_built(std::string_view id) const;
-    // Display name of town plot `id`, for the lock text of its station's upgrades.
-    std::string plot_name(std::string_view id) const;
-    // Coins for one can: priced as a pack until the cannery's factors exist.
-    int64_t can_value(std::string_view item) const { return price_of(item); }
     // (hooks section end)
 
     // ---- first-play guide and welcome-back earnings (the guide subsystem: game_guide.cpp,
@@ -619,6 +612,45 @@ public:
     // The side button calls: a starving fish, dirty water, or a till worth five minutes.
     bool aq_needs_care();
     // (aquarium section end)
+
+    // ---- the town: plots, cannery, restaurant, truck depot (game_town.cpp) -------------------
+    // A plot's stored number in "plots": below 0 built, above 0 coins already paid toward it.
+    bool plot_built(std::string_view id) const;
+    double plot_paid(std::string_view id) const;
+    // Base cost × the harbour's cost factor (haggling included), rounded nicely.
+    int64_t plot_cost(std::string_view id) const;
+    // What is still to pay: the cost less the whole coins paid, never below 0.
+    int64_t plot_price_left(std::string_view id) const;
+    // "" when plot `id` may be bought, else the first unmet condition: the lighthouse, the plot
+    // that must stand first, the packs sold.
+    std::string plot_lock(std::string_view id) const;
+    std::string plot_name(std::string_view id) const;
+    // The first plot neither built nor locked, or an empty row.
+    const Data::Plot& next_plot() const;
+    // Pays the price left and marks the plot built; false (nothing changes) when it is built,
+    // not a plot, locked or too dear.
+    bool buy_plot(std::string_view id);
+    int can_cap() const;
+    int can_batch() const;
+    int can_slots() const;
+    double can_dur() const;
+    double can_mult(std::string_view fish) const;
+    int64_t can_value(std::string_view item) const;
+    double town_mult() const;
+    int table_count() const;
+    double eat_time() const;
+    double menu_mult() const;
+    int64_t order_size() const;
+    double order_time() const;
+    double load_rate() const;
+    double truck_mult() const;
+    // Coins per second of the town's businesses in steady state (offline and idle income).
+    double town_rate() const;
+    // Puts the current harbour's town keys into the shape the town reads: plot values that are
+    // not numbers go, and items that stand in the wrong store (a damaged or edited save) move to
+    // the store of their kind instead of being canned, served or loaded.
+    void town_fixups();
+    // (town section end)
 
     const std::string& data_dir() const { return data_dir_; }
     const std::string& resource_dir() const { return res_dir_; }

@@ -41,6 +41,7 @@ public:
     void set_text(std::string_view text);
     void set_colors(const qm::Color& fill, const qm::Color& outline);
     void set_outline_color(const qm::Color& outline);
+    const qm::Color& outline_color() const { return outline_; }
     void set_outline_alpha(float a);
     // Opacity of the whole label.
     void set_alpha(float a);

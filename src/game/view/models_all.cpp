@@ -6,6 +6,7 @@ namespace models {
 void register_items();
 void register_scenery();
 void register_characters();
+void register_town();
 
 void register_all() {
     static bool done = false;
@@ -15,6 +16,7 @@ void register_all() {
     register_scenery();
     register_characters();
     decor_models::register_models();
+    register_town();
 }
 
 }  // namespace models

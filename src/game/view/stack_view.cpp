@@ -197,12 +197,18 @@ StackView::Fit StackView::fit_box(const qm::Aabb& box, const qm::vec3& size, boo
 
 qm::Node* StackView::fitted(qm::Scene& scene, std::string_view path, const qm::vec3& size,
                             bool stretch) {
+    return fitted_model(scene, "meshy/" + std::string(path), size, stretch);
+}
+
+qm::Node* StackView::fitted_model(qm::Scene& scene, std::string_view full_path,
+                                  const qm::vec3& size, bool stretch) {
     struct Cached {
         bool missing = false;
         Fit fit;
     };
     static std::map<std::tuple<std::string, float, float, float, bool>, Cached> cache;
-    const std::string full = "meshy/" + std::string(path);
+    const std::string full(full_path);
+    const std::string_view path = full_path.starts_with("meshy/") ? full_path.substr(6) : full_path;
     auto key = std::make_tuple(full, size.x, size.y, size.z, stretch);
     auto it = cache.find(key);
     if (it != cache.end() && it->second.missing) return nullptr;

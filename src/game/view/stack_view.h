@@ -60,6 +60,9 @@ public:
     // free); nullptr when there is no such file. The object is marked "textured".
     static qm::Node* fitted(qm::Scene& scene, std::string_view path, const qm::vec3& size,
                             bool stretch = false);
+    // The same for a model anywhere under assets/models/ ("buildings/cannery.glb").
+    static qm::Node* fitted_model(qm::Scene& scene, std::string_view full_path,
+                                  const qm::vec3& size, bool stretch = false);
     static qm::Node* make_fish(qm::Scene& scene, std::string_view species);
     static qm::Node* make_pack(qm::Scene& scene);
     static qm::Node* make_can(qm::Scene& scene);

@@ -275,13 +275,18 @@ qm::Node* World::boat(std::string_view path, const vec3& pos, float yaw) {
 
 qm::Node* World::meshy(std::string_view path, const vec3& pos, const vec3& size, float yaw,
                        qm::Node* parent, bool stretch) {
+    return fit_model("meshy/" + std::string(path), pos, size, yaw, parent, stretch);
+}
+
+qm::Node* World::fit_model(std::string_view full_path, const vec3& pos, const vec3& size, float yaw,
+                           qm::Node* parent, bool stretch) {
     qm::Node* p = parent ? parent : scene_.root();
-    qm::Node* n = StackView::fitted(scene_, path, size, stretch);
+    qm::Node* n = StackView::fitted_model(scene_, full_path, size, stretch);
     if (n) {
         p->add_child(n);
     } else {
-        qm::err_line("quaymora: model meshy/" + std::string(path) + " is missing");
-        n = scene_.create(std::string(path), p);
+        qm::err_line("quaymora: model " + std::string(full_path) + " is missing");
+        n = scene_.create(std::string(full_path), p);
         ++missing_models;
     }
     n->set_position(pos);

@@ -50,6 +50,10 @@ public:
     qm::Node* boat(std::string_view path, const qm::vec3& pos, float yaw);
     qm::Node* meshy(std::string_view path, const qm::vec3& pos, const qm::vec3& size, float yaw = 0,
                     qm::Node* parent = nullptr, bool stretch = false);
+    // The fitted loader for any model path under assets/models/ ("buildings/cannery.glb"); a
+    // missing model leaves an empty placeholder and a warning.
+    qm::Node* fit_model(std::string_view full_path, const qm::vec3& pos, const qm::vec3& size,
+                        float yaw = 0, qm::Node* parent = nullptr, bool stretch = false);
     qm::MaterialRef mat(const qm::Color& c, float roughness = 0.9f);
     qm::Node* box(const qm::vec3& size, const qm::vec3& pos, const qm::Color& c,
                   qm::Node* parent = nullptr);

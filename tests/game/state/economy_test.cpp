@@ -34,8 +34,11 @@ TEST(Prices, VariantsQualityAndRounding) {
           Case{"raw|marlin|normal", 2200000}, Case{"pack|nosuchfish|normal", 10},
           Case{"pack|hamsi|odd", 8}, Case{"garbage", 10}, Case{"", 10}})
         EXPECT_EQ(g.price_of(c.item), c.price) << c.item;
-    // Cans are priced like packs until the cannery's own factors exist.
-    EXPECT_EQ(g.value_of("can|hamsi|normal"), 8);
+    // A can of a canning fish is worth three packs, of any other fish 1.4; the fixture's week
+    // is the restaurant festival's, which adds half to the town's income.
+    ASSERT_DOUBLE_EQ(g.town_mult(), 1.5);
+    EXPECT_EQ(g.value_of("can|hamsi|normal"), 36);
+    EXPECT_EQ(g.value_of("can|mercan|normal"), 546);
     g.s["up"]["quality"] = 1;
     EXPECT_EQ(g.price_of("pack|hamsi|normal"), 9);  // 9.2
     g.s["up"]["quality"] = 2;
