@@ -1,7 +1,8 @@
 #pragma once
 // A fully automated late-game harbour: 8 fishers, every carrier, the collector and the three
-// belts at their top rates with thousands of items riding. Shared by the logic and the drawing
-// benchmarks, so both measure the same harbour.
+// belts at their top rates with thousands of items riding, and the whole town at high levels
+// (three cannery workers and four filling lines, ten tables of diners, a truck loading). Shared
+// by the logic and the drawing benchmarks, so both measure the same harbour.
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -59,6 +60,33 @@ struct Automated : BenchHarbour {
         load_belts(g);
         fill(g.s["crate"], 900, "raw|hamsi|normal", false);
         fill(g.s["proc_out"], 600, "pack|hamsi|normal", false);
+        town(g);
+    }
+    // Every plot built, the town's upgrades near their tops, a long can order under way.
+    static void town(Game& g) {
+        g.s["plots"] = {{"cannery", -1.0}, {"trucks", -1.0}, {"restaurant", -1.0}};
+        qm::Json& up = g.s["up"];
+        for (auto [k, v] : {std::pair{"light", 7},
+                            {"canWorker", 3},
+                            {"canSpeed", 12},
+                            {"canSlots", 3},
+                            {"canBatch", 7},
+                            {"canCap", 7},
+                            {"tables", 8},
+                            {"chef", 10},
+                            {"menu", 12},
+                            {"truckSize", 10},
+                            {"truckLoad", 10},
+                            {"truckTime", 8}})
+            up[k] = v;
+        g.s["stats"]["sold"] = 5000;
+        g.s["order"] = {{"kind", "can"}, {"need", 402},  {"have", 0},
+                        {"left", 1e6},   {"value", 0.0}, {"hand", qm::Json::array()}};
+    }
+    // The same harbour without its town, to read what the town costs.
+    static void no_town(Game& g) {
+        g.s["plots"] = qm::Json::object();
+        g.s["order"] = qm::Json::object();
     }
     // Thousands riding at once: more than the stores' room would ever let load, as a save
     // from a bigger harbour (or a capacity that fell) can hold.

@@ -1,19 +1,23 @@
 // The fully automated late-game harbour (bench_automated_harbour.h): one frame of logic on the
-// null renderer, and one save of that harbour (write, verify, rotate).
+// null renderer, with its town (argument 1) and without (0) so the town's share reads side by
+// side, and one save of that harbour (write, verify, rotate).
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 #include "bench_automated_harbour.h"
 #include "game/harbour/machine.h"
 #include "game/harbour/stores.h"
 #include "game/hud/hud.h"
+#include "game/town/town.h"
 
 namespace {
 
 void BM_AutomatedHarbourFrame(benchmark::State& st) {
-    Automated h;
-    for (int i = 0; i < 30; ++i) h.frame();
+    Automated h(st.range(0) ? std::function<void(Game&)>() : Automated::no_town);
+    // Ten seconds in: diners sit at their tables and the truck is loading.
+    for (int i = 0; i < 600; ++i) h.frame();
     h.load_belts();
     // The store and till labels change under the busy belts: pictures painted per second.
     auto store_paints = [&h] {
@@ -42,9 +46,12 @@ void BM_AutomatedHarbourFrame(benchmark::State& st) {
     st.counters["label_paints_per_s"] =
         double(store_paints() - paints0) / (double(std::max<int64_t>(1, n)) / 60.0);
     st.counters["workers"] = double(h.main->find<Workers>()->workers.size());
+    const Town& town = *h.main->find<Town>();
+    st.counters["diners"] = double(town.restaurant.diners.size());
+    st.counters["can_workers"] = double(town.cannery.workers.size());
     st.counters["nodes"] = double(h.scene.node_count());
 }
-BENCHMARK(BM_AutomatedHarbourFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutomatedHarbourFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_AutomatedHarbourSave(benchmark::State& st) {
     Automated h;

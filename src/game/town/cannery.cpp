@@ -103,7 +103,10 @@ void Cannery::lend() {
 }
 
 void Cannery::_reclaim() {
-    for (Worker& w : workers) {
+    // The last lent stands first: taken back in the opposite order, each load is still the
+    // store's front.
+    for (auto it = workers.rbegin(); it != workers.rend(); ++it) {
+        Worker& w = *it;
         if (!w.lent) continue;
         w.lent = false;
         town_parts::reclaim(store(h_.game(), "crate"), w.cargo);

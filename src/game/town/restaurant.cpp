@@ -120,7 +120,8 @@ void Restaurant::lend() {
 
 void Restaurant::_reclaim() {
     qm::Scene& sc = h_.scene();
-    for (Diner& d : diners) {
+    for (auto it = diners.rbegin(); it != diners.rend(); ++it) {
+        Diner& d = *it;
         if (!d.lent) continue;
         d.lent = false;
         std::vector<std::string> mine{d.got};
@@ -142,10 +143,11 @@ Restaurant::Diner* Restaurant::find(uint64_t id) {
 
 std::string Restaurant::_take_pack(const std::string& want, bool any) {
     Json& shelf = js::arr(h_.game().s, "shelf");
+    const std::string pack = "pack|" + want + "|";
     for (size_t i = shelf.size(); i-- > 0;) {
         if (!shelf[i].is_string()) continue;
         const std::string& item = shelf[i].get_ref<const std::string&>();
-        if (!item.starts_with("pack|") || town_parts::fish_of(item) != want) continue;
+        if (!item.starts_with(pack)) continue;
         std::string taken = item;
         shelf.erase(i);
         return taken;
@@ -212,19 +214,12 @@ void Restaurant::_diner(Diner& d, double dt) {
         d.t += dt;
         if (a.bubble.text().empty()) a.say("🐟 " + g.fname(d.want), WISH);
         const bool any = d.t > ANY_AFTER;
-        const Json& shelf = js::at(g.s, "shelf");
-        const int64_t len = js::len(shelf);
-        const std::string_view last =
-            len > 0 && shelf.back().is_string()
-                ? std::string_view(shelf.back().get_ref<const std::string&>())
-                : std::string_view();
+        d.look_t -= dt;
         std::string got;
-        if (any || len != d.seen_len || last != d.seen_last) {
+        // Past the wait any pack will do and the first look takes one: nothing is saved then.
+        if (any || d.look_t <= 0) {
+            d.look_t = LOOK_EVERY;
             got = _take_pack(d.want, any);
-            if (got.empty()) {
-                d.seen_len = len;
-                d.seen_last = last;
-            }
         }
         if (!got.empty()) {
             d.got = got;

@@ -30,6 +30,9 @@ public:
     static constexpr double GIVE_UP = 25.0;     // ... and leaves unhappy after this one
     static constexpr double WISH_SHELF = 0.65;  // chance the wish is a fish on the shelf
     static constexpr double MATCH_BONUS = 1.3;
+    // A waiting diner looks along the shelf for its fish four times a second: a shelf of
+    // hundreds of packs that changes every frame is not walked every frame for every table.
+    static constexpr double LOOK_EVERY = 0.25;
     static constexpr int MAX_TABLES = 10;
 
     struct Table {
@@ -46,10 +49,7 @@ public:
         std::string want;
         std::string got;  // the served pack, "" until served
         bool lent = false;
-        // The shelf as the last fruitless search saw it (its length and last item): packs are
-        // only ever added at the shelf's end, so while both stand the wished fish is not there.
-        int64_t seen_len = -1;
-        std::string seen_last;
+        double look_t = 0;  // seconds to the next look along the shelf for the wished fish
     };
 
     explicit Restaurant(Harbour& h);

@@ -33,23 +33,44 @@ void lend(qm::Json& store, const std::vector<std::string>& items) {
     if (!store.is_array()) store = qm::Json::array();
     qm::Json front = qm::Json::array();
     for (const std::string& item : items) front.push_back(item);
-    for (qm::Json& v : store) front.push_back(std::move(v));
-    store = std::move(front);
+    store.insert(store.begin(), front.begin(), front.end());
 }
 
 void reclaim(qm::Json& store, std::vector<std::string>& items) {
-    std::vector<std::string> kept;
-    for (std::string& item : items) {
-        bool found = false;
-        if (store.is_array())
-            for (size_t i = 0; i < store.size(); ++i)
-                if (store[i].is_string() && store[i].get_ref<const std::string&>() == item) {
-                    store.erase(i);
-                    found = true;
+    if (items.empty()) return;
+    if (!store.is_array()) {
+        items.clear();
+        return;
+    }
+    // Usually the lent items still stand at the front as they were put there: one cut.
+    bool front = store.size() >= items.size();
+    for (size_t i = 0; front && i < items.size(); ++i)
+        front = store[i].is_string() && store[i].get_ref<const std::string&>() == items[i];
+    if (front) {
+        store.erase(store.begin(), store.begin() + long(items.size()));
+        return;
+    }
+    // Otherwise one walk of the store takes out the first equal item of each, front first.
+    std::vector<bool> found(items.size(), false);
+    qm::Json rest = qm::Json::array();
+    size_t left = items.size();
+    for (qm::Json& v : store) {
+        bool mine = false;
+        if (left > 0 && v.is_string()) {
+            const std::string& s = v.get_ref<const std::string&>();
+            for (size_t i = 0; i < items.size(); ++i)
+                if (!found[i] && items[i] == s) {
+                    found[i] = mine = true;
+                    --left;
                     break;
                 }
-        if (found) kept.push_back(std::move(item));
+        }
+        if (!mine) rest.push_back(std::move(v));
     }
+    store = std::move(rest);
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (found[i]) kept.push_back(std::move(items[i]));
     items = std::move(kept);
 }
 

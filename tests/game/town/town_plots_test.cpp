@@ -115,9 +115,18 @@ TEST(TownPads, StandingOnAPadShowsTheCardAndItsButtonBuys) {
     EXPECT_EQ(h.on_disk()["plots"]["cannery"], -1.0);
     h.run(1.0);
     EXPECT_NEAR(t.building("cannery")->scale().x, 1.0f, 1e-4);
-    // Its station opens: the upgrades are on sale there now.
-    EXPECT_TRUE(h.main->find<Stations>()->marker("cannery")->node->visible);
+    // Its station opens: the five upgrades are on sale there now.
+    Stations& st = *h.main->find<Stations>();
+    EXPECT_TRUE(st.marker("cannery")->node->visible);
     EXPECT_EQ(h.game->upgrade_lock("canWorker"), "");
+    st._open_station("cannery");
+    EXPECT_EQ(h.hud().panel_open, "st:cannery");
+    int rows = 0;
+    for (const auto& r : h.hud().panel().rows)
+        if (r.title == "Cannery Worker" || r.title == "Filling Speed" ||
+            r.title == "Filling Line" || r.title == "Batch Size" || r.title == "Can Storage")
+            ++rows;
+    EXPECT_EQ(rows, 5);
 }
 
 TEST(TownPads, RefusalsTellWhy) {
