@@ -94,12 +94,17 @@ TEST(TownRender, EachBusinessCloseUp) {
         {"town_restaurant", {-3.0, 8.0, 20.0}, {-8.4, 0.8, 10.6}, 24.0, false},
         {"town_trucks", {4.0, 8.0, 15.5}, {11.0, 1.0, 6.0}, 6.0, false},
         {"town_player", {0, 0, 0}, {0, 0, 0}, 3.0, true},
+        {"town_loader", {0, 0, 0}, {0, 0, 0}, 5.5, true},
+        {"town_diners", {0, 0, 0}, {0, 0, 0}, 16.0, true},
     };
     for (const View& v : views) {
         qm::Image img;
         std::string error;
         const bool ok = shoot(busy, v, img, error, [&](TownFixture& h) {
-            if (std::string(v.name) == "town_player") h.put(-7.5, 7.0);
+            const std::string name = v.name;
+            if (name == "town_player") h.put(-7.5, 7.0);
+            if (name == "town_loader") h.put(8.5, 9.0);
+            if (name == "town_diners") h.put(-4.0, 10.8);
         });
         if (!ok) GTEST_SKIP() << "no GL here: " << error;
         EXPECT_GT(shot::colours(img), 200u) << v.name;
