@@ -27,7 +27,9 @@
 #include "game/state/data_meta.h"
 #include "game/state/data_regions.h"
 #include "game/state/data_sea.h"
+#include "game/state/data_town.h"
 #include "game/state/game_state.h"
+#include "game/town/town.h"
 #include "game/view/actor.h"
 
 namespace js = qm::js;
@@ -113,6 +115,7 @@ void Journey::start() {
     legacy_ = h_.find<Legacy>();
     festival_ = h_.find<Festival>();
     story_ = h_.find<Story>();
+    town_ = h_.find<Town>();
     qm::files::make_dirs(qm::files::join(g.data_dir(), "journey"));
     // The record of the run so far, or a new one on the first scene.
     (void)rec();
@@ -214,6 +217,7 @@ void Journey::decide() {
     d_start_jumping();
     d_new_day();
     d_watch();
+    d_plots();
     d_research();
     d_captains();
     d_achievements();
@@ -290,6 +294,25 @@ void Journey::d_watch() {
         for (const Json& f : feat)
             if (f.is_string()) list += (list.empty() ? "" : ",") + f.get<std::string>();
         log("features now " + list);
+    }
+}
+
+void Journey::d_plots() {
+    Game& g = h_.game();
+    if (!town_) return;
+    for (const Data::Plot& p : Data::PLOTS()) {
+        const std::string id(p.id);
+        if (g.plot_built(id) || !g.plot_lock(id).empty()) continue;
+        if (js::i64(g.s, "coins", 0) < g.plot_price_left(id)) continue;
+        if (town_->try_buy(id))
+            log(runs::format("built %s in %s", id.c_str(), js::str(g.s, "cur", "r1").c_str()));
+    }
+    // One level of each town upgrade, while it costs little against the wallet.
+    for (const char* id : {"canWorker", "canSpeed", "canSlots", "canBatch", "canCap", "tables",
+                           "chef", "menu", "truckSize", "truckLoad", "truckTime"}) {
+        if (g.upgrade_state(id) != "afford") continue;
+        if (double(g.upgrade_cost(id)) >= 0.3 * double(js::i64(g.s, "coins", 0))) continue;
+        if (stations_) stations_->_buy(id);
     }
 }
 

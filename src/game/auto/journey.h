@@ -23,6 +23,7 @@ class Jobs;
 class Legacy;
 class Festival;
 class Story;
+class Town;
 
 class Journey final : public Controller {
 public:
@@ -65,6 +66,7 @@ private:
     void d_start_jumping();
     void d_new_day();
     void d_watch();
+    void d_plots();
     void d_research();
     void d_captains();
     void d_achievements();
@@ -84,6 +86,7 @@ private:
     Legacy* legacy_ = nullptr;
     Festival* festival_ = nullptr;
     Story* story_ = nullptr;
+    Town* town_ = nullptr;
     double decide_t_ = 0;
     double status_t_ = STATUS_EVERY;
     double shot_t_ = SHOT_EVERY;
