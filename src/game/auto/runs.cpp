@@ -22,7 +22,9 @@
 #include "game/state/data.h"
 #include "game/state/data_jobs.h"
 #include "game/state/data_regions.h"
+#include "game/state/data_town.h"
 #include "game/state/game_state.h"
+#include "game/town/town.h"
 #include "game/view/actor.h"
 
 namespace js = qm::js;
@@ -81,6 +83,7 @@ void Runs::start() {
     bot_ = h_.find<PlayBot>();
     meta_ = h_.find<Meta>();
     stations_ = h_.find<Stations>();
+    town_ = h_.find<Town>();
     if (run_ == "--playtest")
         playtest();
     else if (run_ == "--missiontest")
@@ -374,6 +377,15 @@ int64_t Runs::buy_all(std::string_view except) {
                 for (const std::string& id : g.finish_builds(u.station)) stations_->_on_upgraded(id);
             }
         }
+        // Every plot the lighthouse allows; its business's upgrades are on sale in the next pass.
+        for (const Data::Plot& p : Data::PLOTS()) {
+            const std::string id(p.id);
+            if (!town_ || g.plot_built(id) || !g.plot_lock(id).empty()) continue;
+            const int64_t price = g.plot_price_left(id);
+            if (js::i64(g.s, "coins", 0) < price || !town_->try_buy(id)) continue;
+            spent += price;
+            more = true;
+        }
     }
     return spent;
 }
@@ -395,7 +407,6 @@ void Runs::econ() {
         g.set_mark("econ_step", step);
         g.s["coins"] = int64_t(1'000'000'000'000'000LL);
         auto spent = std::make_shared<int64_t>(buy_all("brand"));
-        // Every plot too, once the town sells them.
         int64_t brand10 = 0;
         const int lv = g.lvl("brand");
         for (int k = 0; k < 10; ++k) {

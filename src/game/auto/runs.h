@@ -19,6 +19,7 @@ class Harbour;
 class PlayBot;
 class Meta;
 class Stations;
+class Town;
 
 class Runs final : public Controller {
 public:
@@ -93,4 +94,5 @@ private:
     PlayBot* bot_ = nullptr;
     Meta* meta_ = nullptr;
     Stations* stations_ = nullptr;
+    Town* town_ = nullptr;
 };
