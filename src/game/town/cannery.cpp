@@ -160,6 +160,12 @@ void Cannery::_work(Worker& w, double dt) {
         if (a.move_to(town::CAN_FETCH.x, town::CAN_FETCH.z, town::CAN_WALK, dt)) w.state = "pick";
     } else if (w.state == "pick") {
         a.moving = false;
+        w.look_t -= dt;
+        if (w.look_t > 0) {
+            a.stack.sync(w.cargo);
+            a.tick(dt, false);
+            return;
+        }
         Json& crate = store(g, "crate");
         const size_t load = size_t(std::max(0, g.carrier_load()));
         for (size_t i = crate.size(); i-- > 0 && w.cargo.size() < load;) {
@@ -173,6 +179,7 @@ void Cannery::_work(Worker& w, double dt) {
             w.state = "to_dst";
         } else {
             a.say("…");
+            w.look_t = LOOK_EVERY;
         }
     } else if (w.state == "to_dst") {
         a.say("");

@@ -23,6 +23,9 @@ class Harbour;
 class Cannery {
 public:
     static constexpr double DROP_EVERY = 0.09;  // the player's drop-in pace, as at the zones
+    // A worker that found no canning fish looks again four times a second: a crate of a
+    // thousand other fish is not walked every frame by every worker.
+    static constexpr double LOOK_EVERY = 0.25;
 
     struct Worker {
         std::unique_ptr<Actor> a;
@@ -30,6 +33,7 @@ public:
         std::string state = "to_src";  // "to_src", "pick", "to_dst", "drop"
         std::vector<std::string> cargo;
         bool lent = false;  // `cargo` stands at the crate's front in the record until the next step
+        double look_t = 0;  // seconds to the next look along the crate
     };
 
     explicit Cannery(Harbour& h);

@@ -143,14 +143,22 @@ void Town::_step_pads() {
     for (Pad& pad : pads) {
         const Data::Plot& p = Data::plot(pad.id);
         // 1. Text: the name, then the lock or the price.
-        const std::string lock = g.plot_lock(pad.id);
-        const bool locked = !lock.empty();
-        const std::string second = locked ? "🔒 " + lock : g.money(double(price_left(pad.id)));
-        if (second != pad.shown) {
-            pad.shown = second;
-            pad.label.set_text(std::string(p.icon) + " " + g.plot_name(p.id) + "\n" + second);
-            pad.label.set_outline_color(locked ? OUT_LOCKED : OUT_PRICE);
+        const int64_t sold = g.stat("sold"), price = price_left(pad.id);
+        const int light = g.light_level();
+        const bool after = !p.after.empty() && g.plot_built(p.after);
+        if (sold != pad.seen_sold || price != pad.seen_price || light != pad.seen_light ||
+            after != pad.seen_after) {
+            pad.seen_sold = sold;
+            pad.seen_price = price;
+            pad.seen_light = light;
+            pad.seen_after = after;
+            const std::string lock = g.plot_lock(pad.id);
+            pad.locked = !lock.empty();
+            pad.label.set_text(std::string(p.icon) + " " + g.plot_name(p.id) + "\n" +
+                               (pad.locked ? "🔒 " + lock : g.money(double(price))));
+            pad.label.set_outline_color(pad.locked ? OUT_LOCKED : OUT_PRICE);
         }
+        const bool locked = pad.locked;
         // 2. Fill: how much of the price the wallet holds.
         const double due = std::max(1.0, double(g.plot_cost(pad.id)) - g.plot_paid(pad.id));
         const double k = locked ? 0.0 : std::clamp(coins / due, 0.0, 1.0);

@@ -43,9 +43,11 @@ public:
         qm::NodeHandle anchor, ring, disc;
         qm::MaterialRef ring_mat, disc_mat;
         Label3D label;
-        // What the label was last written from (lock text or price), so an unchanged pad
-        // formats nothing.
-        std::string shown;
+        // What the label and the lock were last worked out from (packs sold, lighthouse level,
+        // the plot before it, the price): while they stand, an unchanged pad formats nothing.
+        int64_t seen_sold = -1, seen_price = -1;
+        int seen_light = -1;
+        bool seen_after = false, locked = false;
     };
 
     explicit Town(Harbour& h);

@@ -53,6 +53,15 @@ TEST(TownPads, EveryUnbuiltPlotHasAPadWithItsLock) {
     EXPECT_EQ(points[0].first, "cannery");
     EXPECT_FLOAT_EQ(points[0].second.y, 0.6f);
     EXPECT_FLOAT_EQ(points[0].second.x, float(plot("cannery").x));
+    // The lock lifts by itself as the lighthouse rises and the sales come in.
+    h.s()["up"]["light"] = 3;
+    h.frame();
+    EXPECT_EQ(t.pad("cannery")->label.text(), "🥫 Cannery\n🔒 Opens after selling 60 packs");
+    h.s()["stats"]["sold"] = 60;
+    h.frame();
+    EXPECT_EQ(t.pad("cannery")->label.text(), "🥫 Cannery\n" + h.game->money(1500));
+    EXPECT_FLOAT_EQ(h.scene->get(t.pad("cannery")->disc)->scale().x, 1.0f);
+    EXPECT_EQ(t.pad("trucks")->label.text(), "🚚 Truck Depot\n🔒 Opens at lighthouse level 6");
 }
 
 TEST(TownPads, ThePriceAndTheFillTowardIt) {
