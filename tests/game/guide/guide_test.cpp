@@ -154,6 +154,8 @@ TEST(Guide, AfterTheLastStepTheNextHarbourThenTotalEarnings) {
     GuideHarbour h;
     h.s()["guide"] = 16;
     h.s()["coins"] = 1234;
+    // The town built: its goals are behind the player.
+    h.s()["plots"] = qm::Json{{"cannery", -1.0}, {"trucks", -1.0}, {"restaurant", -1.0}};
     h.frame();
     EXPECT_EQ(h.hud().goal().text, "🗺 Open Atlantic Ocean (Map)");
     EXPECT_DOUBLE_EQ(h.hud().goal().bar_max, double(Data::region("r2").price));
