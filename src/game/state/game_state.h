@@ -62,6 +62,9 @@ public:
     static const std::array<std::string_view, 8> LANGS;
     static const std::array<std::string_view, 8> LANG_NAMES;
     static constexpr double KURUS = 62.5;  // minor units per coin
+    // The largest save file read or written: far above a late-game record (about half a
+    // megabyte), small enough that a file that is no save costs little to refuse.
+    static constexpr size_t MAX_SAVE_BYTES = size_t(8) << 20;
 
     explicit Game(GameEnv env = {});
     ~Game();
@@ -73,10 +76,18 @@ public:
     std::string save_path;
 
     qm::Json default_state() const;
-    void save_game();
+    // True when the record is on disk. A failure leaves the last good files as they were; the
+    // first one of a streak is reported on stderr and through `toast`, and so is the save that
+    // works again after it.
+    bool save_game();
     bool load_game();
     void reset_game();
     void switch_region(const std::string& to);
+    // Puts the current harbour's keys into the shape the harbour scene reads: elements of the
+    // wrong type in its stores, runs, belts and workers are dropped, values nested too deep or
+    // far-off positions are reset. Returns how many values it dropped or reset. load_game and
+    // switch_region call it; so does the harbour scene before it builds itself from the record.
+    int sanitize_harbour();
     // Evaluates `fn` as if harbour `rid` were current: only "up", "plots" and "cur" are swapped.
     template <class Fn>
     auto _with_region(const std::string& rid, Fn&& fn) -> decltype(fn()) {
@@ -224,6 +235,11 @@ public:
     double perm_mult() const;
     double temp_mult() const;
     double star_mult() const;
+    // The most stars star_mult counts. A rebirth gives the cube root of the run's earnings over
+    // 10^10, under a thousand even at the 64-bit limit, so no player gets near this; a damaged
+    // count (1e308) stays a sane factor and keeps every price and sum of prices far from the
+    // 64-bit limit.
+    static constexpr int64_t STARS_MAX = 10000;
     double boost_left() const;
     double rush_left() const;
     // When the market rush ends (Unix time); set by the meta controller. Never saved.
@@ -536,6 +552,8 @@ private:
     };
 
     bool read_record(const std::string& path, qm::Json& out) const;
+    // The save's file steps; on failure `why` says which step and why.
+    bool write_save(std::string& why);
     qm::Json default_up() const;
     void load_translations(const std::string& lang) const;
 
@@ -543,6 +561,7 @@ private:
     int main_state_ = -1;
     std::string main_seen_path_;
     std::string save_text_;  // the text of the last save, its buffer reused by the next
+    bool save_failing_ = false;  // the last save failed (and that was reported)
     std::unique_ptr<qm::Clock> own_clock_;
     const qm::Clock* clock_ = nullptr;
     std::string data_dir_;
