@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/json.h"
+#include "engine/core/json_text.h"
 #include "game/state/game_state.h"
 
 using qm::Json;
@@ -208,6 +209,10 @@ int Game::sanitize_harbour() {
         lv = js::i64(lv, 0);
         ++n;
     }
+    // Every upgrade id and a snapshot's own entries, within what a save may hold.
+    const size_t had = up.size();
+    fit_members(up, default_up());
+    n += int(had - up.size());
 
     // Maps: town plots hold numbers, builds hold build records, the truck order is one record
     // whose "hand" is a list of items.

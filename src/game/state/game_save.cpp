@@ -66,6 +66,17 @@ std::string failed(const std::string& what) {
 
 }  // namespace
 
+void Game::fit_members(Json& map, const Json& keep) {
+    if (!map.is_object() || map.size() <= js::MAX_MEMBERS) return;
+    std::vector<std::string> extra;
+    for (auto it = map.begin(); it != map.end(); ++it)
+        if (!keep.is_object() || !keep.contains(it.key())) extra.push_back(it.key());
+    while (map.size() > js::MAX_MEMBERS && !extra.empty()) {
+        map.erase(extra.back());
+        extra.pop_back();
+    }
+}
+
 bool Game::read_record(const std::string& path, Json& out) const {
     std::string text;
     // At most MAX_SAVE_BYTES, and only from a regular file: a link to an endless device or a
@@ -195,7 +206,8 @@ bool Game::load_game() {
     loaded["v"] = std::max<int64_t>(v, SAVE_VERSION);
 
     // One-level merge over the defaults.
-    Json st = default_state();
+    const Json defaults = default_state();
+    Json st = defaults;
     for (auto it = loaded.begin(); it != loaded.end(); ++it) {
         const std::string& key = it.key();
         auto d = st.find(key);
@@ -219,6 +231,20 @@ bool Game::load_game() {
     for (auto& n : st["stats"])
         if (n.is_number() && n.get<double>() < 0) n = n.is_number_integer() ? Json(0) : Json(0.0);
     if (!st["regions"].is_object()) st["regions"] = Json::object();
+    // Snapshots only of harbours that exist, and never of the current one: no code reaches any
+    // other, and each would be counted by the other harbours' income.
+    {
+        std::vector<std::string> junk;
+        const std::string cur = js::str(st, "cur", "r1");
+        for (auto it = st["regions"].begin(); it != st["regions"].end(); ++it)
+            if (it.key() == cur || Data::region(it.key()).id != it.key()) junk.push_back(it.key());
+        for (const std::string& k : junk) st["regions"].erase(k);
+    }
+    // The file's maps were within the member limit, but merged over the defaults a map holds
+    // both: the file's own keys past the limit go, so that a record that loads always saves.
+    fit_members(st, defaults);
+    for (auto it = st.begin(); it != st.end(); ++it)
+        if (it.value().is_object()) fit_members(it.value(), js::at(defaults, it.key()));
 
     // Fix-up: automatic processing.
     if (needs_auto_proc(js::at(loaded, "up"))) st["up"]["autoProc"] = 1;

@@ -552,6 +552,9 @@ private:
     };
 
     bool read_record(const std::string& path, qm::Json& out) const;
+    // Drops the keys of `map` that `keep` lacks, from the last, until the map is within the
+    // member limit of a save (js::MAX_MEMBERS).
+    static void fit_members(qm::Json& map, const qm::Json& keep);
     // The save's file steps; on failure `why` says which step and why.
     bool write_save(std::string& why);
     qm::Json default_up() const;

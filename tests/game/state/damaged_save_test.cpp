@@ -57,6 +57,15 @@ TEST(DamagedSave, EveryCaseStartsLoadsTheRightFileAndSavesTheRun) {
              return record(MAIN, ",\"junk\":{\"a\":0" + m + "}");
          }()),
          true, BAK},
+        // Within the limit in the file, past it once merged over the defaults: the file's own
+        // keys past the limit go, so the record still saves.
+        {"hundreds of keys of its own", main_text([] {
+             std::string m;
+             for (size_t i = 0; i + 4 < js::MAX_MEMBERS; ++i)
+                 m += ",\"k" + std::to_string(i) + "\":0";
+             return record(MAIN, m + ",\"up\":{\"u0\":1" + m + "}");
+         }()),
+         true, MAIN},
         {"larger than a save may be",
          main_text(record(MAIN, ",\"pad\":\"" + std::string(Game::MAX_SAVE_BYTES, 'x') + "\"")),
          true, BAK},
@@ -166,12 +175,14 @@ TEST(DamagedSave, ASnapshotIsCheckedWhenItsHarbourIsEntered) {
     // Deep values that load (the record is within the depth limit) but would pass it three
     // levels down, once their harbour is left and becomes a snapshot.
     f.write(f.main(), R"({"v":1,"unlocked":["r1","r2"],"order":{"deep":)" + nested(505) +
-                          R"(},"regions":{"r2":{
+                          R"(},"regions":{"zz":{},"r1":{"crate":[]},"r2":{
         "crate":[1,"raw|hamsi|normal"],"jobs":["x"],"workers":[[]],"player":"far",
         "up":{"basket":"x","net":3.0},"order":{"deep":)" +
                           nested(505) + R"(}}}})");
     ASSERT_TRUE(f.game->load_game());
     EXPECT_FALSE(f.game->s["order"].contains("deep"));
+    // Snapshots of harbours that exist only; never of the current one.
+    EXPECT_EQ(f.game->s["regions"].size(), 1u);
     f.game->switch_region("r2");
     const Json& s = f.game->s;
     EXPECT_EQ(s["crate"], Json::array({"raw|hamsi|normal"}));
