@@ -287,8 +287,14 @@ void Game::switch_region(const std::string& to) {
         if (s.contains(k)) snap[std::string(k)] = js::deep_copy(s[std::string(k)]);
     regions[cur] = std::move(snap);
 
+    // The target's snapshot leaves "regions" before anything is installed: a key added to the
+    // record moves its members, and with them every reference into "regions".
+    Json target;
+    if (auto it = regions.find(to); it != regions.end()) {
+        target = std::move(*it);
+        regions.erase(to);
+    }
     const Json fresh = default_state();
-    const Json& target = js::at(regions, to);
     for (std::string_view k : REGION_KEYS) {
         std::string key(k);
         if (target.is_object() && target.contains(key))
@@ -302,7 +308,6 @@ void Game::switch_region(const std::string& to) {
         for (auto it = s["up"].begin(); it != s["up"].end(); ++it) up[it.key()] = js::i64(it.value(), 0);
     s["up"] = std::move(up);
 
-    s["regions"].erase(to);
     s["cur"] = to;
     // A snapshot was written by the game, but may be as damaged as any part of the file.
     sanitize_harbour();
@@ -315,14 +320,16 @@ Game::RegionSwap::RegionSwap(Game& game, const std::string& rid) : g(game) {
     plots = js::at(g.s, "plots");
     cur = js::at(g.s, "cur");
 
+    // Everything taken from the snapshot first: installing may add a key to the record, which
+    // moves its members and so the snapshot under a reference.
     const Json& snap = js::at(js::at(g.s, "regions"), rid);
     Json tmp_up = g.default_up();
     const Json& snap_up = js::at(snap, "up");
     if (snap_up.is_object())
         for (auto it = snap_up.begin(); it != snap_up.end(); ++it) tmp_up[it.key()] = js::i64(it.value(), 0);
+    Json tmp_plots = js::at(snap, "plots").is_object() ? js::at(snap, "plots") : Json::object();
     g.s["up"] = std::move(tmp_up);
-    const Json& snap_plots = js::at(snap, "plots");
-    g.s["plots"] = snap_plots.is_object() ? snap_plots : Json::object();
+    g.s["plots"] = std::move(tmp_plots);
     g.s["cur"] = rid;
 }
 

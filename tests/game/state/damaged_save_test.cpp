@@ -279,3 +279,23 @@ TEST(DamagedSave, FailingSavesAreReportedOnceAndTheirEndToo) {
         files::remove(f.bak());
     }
 }
+
+// Installing a harbour adds the keys the record lacks, which moves every member of the record:
+// the snapshot being installed must not be read through a reference into "regions" then.
+TEST(DamagedSave, TravelReadsTheSnapshotSafelyWhileTheRecordGrows) {
+    GameFixture f;
+    Game& g = *f.game;
+    g.s["unlocked"] = Json::array({"r1", "r2"});
+    g.s["regions"]["r2"] = {{"crate", {"raw|hamsi|normal"}}, {"auto_shown", true}, {"register", 9}};
+    g.s.erase("auto_shown");
+    g.s.erase("can_jobs");
+    g.s = Json(g.s);  // a copy has no spare room: the first key added moves every member
+    g.switch_region("r2");
+    EXPECT_EQ(g.s["crate"], Json::array({"raw|hamsi|normal"}));
+    EXPECT_EQ(g.s["auto_shown"], true);
+    EXPECT_EQ(g.s["register"], 9);
+    EXPECT_FALSE(g.s["regions"].contains("r2"));
+    EXPECT_TRUE(g.s["regions"].contains("r1"));
+    EXPECT_EQ(g._with_region("r1", [&] { return js::str(g.s, "cur", ""); }), "r1");
+    EXPECT_EQ(g.s["cur"], "r2");
+}
