@@ -218,6 +218,17 @@ TEST(DamagedSave, DamagedNumbersStaySaneAndSumsSaturate) {
     EXPECT_EQ(js::add_int(g->s, "register", dearest), std::numeric_limits<int64_t>::max());
     ASSERT_TRUE(g->save_game());
     EXPECT_EQ(f.make()->s["register"], std::numeric_limits<int64_t>::max());
+
+    // Stars and rebirths at the limit stay there through a rebirth.
+    constexpr int64_t MAX = std::numeric_limits<int64_t>::max();
+    g->s["stars"] = MAX;
+    g->s["rebirths"] = MAX;
+    g->s["unlocked"] = Json::array({"r1", "r2", "r3", "r4"});
+    g->s["stats"]["earned"] = int64_t(1) << 40;
+    g->s["run_base"] = 0;
+    ASSERT_GT(g->rebirth(), 0);
+    EXPECT_EQ(g->s["stars"], MAX);
+    EXPECT_EQ(g->s["rebirths"], MAX);
 }
 
 // A save that fails says so once, keeps the last good files, tries again at every save point
