@@ -1,7 +1,8 @@
 // The save loader on any bytes: the file at the save's place (or at the temporary file's, after a
-// kill between the renames), a Game started on it, the rules a start-up applies, the next save and
-// the start after it. Also: the save's check (the scanner) and the parser judge every text alike,
-// but for the refusals the scanner makes on purpose.
+// kill between the renames), a Game started on it, the rules a start-up applies, a voyage to an
+// opened harbour and back, the next save and the start after it. Also: the save's check (the
+// scanner) and the parser judge every text alike, but for the refusals the scanner makes on
+// purpose.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -95,6 +96,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto g = env.game();
     fuzz::startup_rules(*g);
+    // A voyage there and back when the record has opened another harbour: the snapshots are as
+    // damaged as the rest of the file.
+    const std::string home = qm::js::str(g->s, "cur", "r1");
+    if (Data::region(home).id == home)
+        for (const Data::Region& r : Data::REGIONS()) {
+            const std::string id(r.id);
+            if (id == home || !g->region_owned(id)) continue;
+            g->switch_region(id);
+            fuzz::startup_rules(*g);
+            g->switch_region(home);
+            break;
+        }
     g->s["coins"] = qm::js::i64(g->s, "coins", 0) / 2 + 1;
     const int64_t coins = qm::js::i64(g->s, "coins", 0);
     // The next save is a valid record, and the next start loads it with the run's progress.
