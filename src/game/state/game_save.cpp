@@ -271,9 +271,11 @@ bool Game::load_game() {
 }
 
 void Game::reset_game() {
-    files::remove(save_path);
-    files::remove(save_path + ".bak");
+    // The temporary file first: a start finds no main file and takes a temporary one as the
+    // newest save, so a reset stopped halfway must not leave one behind without its main file.
     files::remove(save_path + ".tmp");
+    files::remove(save_path + ".bak");
+    files::remove(save_path);
     main_state_ = -1;
     s = default_state();
 }
