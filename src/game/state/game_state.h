@@ -138,7 +138,10 @@ public:
     void buzz(int ms) const;
 
     // ---- shared readers -----------------------------------------------------------------------
-    // Level of upgrade `id` in the current harbour (0 when absent or unreadable).
+    // Level of upgrade `id` in the current harbour (0 when absent or unreadable), at most
+    // LEVEL_CAP: no upgrade goes past a few thousand levels, and a damaged level held there lets
+    // every rule add to it (the next level, the lighthouse's number) without overflowing.
+    static constexpr int LEVEL_CAP = 1000000;
     int lvl(std::string_view id) const;
     // Lifetime counter `stats.<key>` (0 when absent).
     int64_t stat(std::string_view key) const;

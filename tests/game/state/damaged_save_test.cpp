@@ -198,6 +198,7 @@ TEST(DamagedSave, ASnapshotIsCheckedWhenItsHarbourIsEntered) {
 }
 
 TEST(DamagedSave, DamagedNumbersStaySaneAndSumsSaturate) {
+    constexpr int64_t MAX_I64 = std::numeric_limits<int64_t>::max();
     GameFixture f(false);
     f.write(f.main(), R"({"v":1,"stars":1e308,"coins":-5,"register":9223372036854775807,
                           "pearls":-1,"stats":{"earned":-70,"sold":4,"play":-3.5}})");
@@ -218,6 +219,20 @@ TEST(DamagedSave, DamagedNumbersStaySaneAndSumsSaturate) {
     EXPECT_EQ(js::add_int(g->s, "register", dearest), std::numeric_limits<int64_t>::max());
     ASSERT_TRUE(g->save_game());
     EXPECT_EQ(f.make()->s["register"], std::numeric_limits<int64_t>::max());
+
+    // Levels are read as at most LEVEL_CAP: the rules add to them (the lighthouse's number, the
+    // next level's build) without overflowing.
+    g->s["up"]["light"] = MAX_I64;
+    g->s["up"]["fisher"] = MAX_I64;
+    g->s["regions"]["r1"] = {{"up", {{"dock", 1}, {"light", MAX_I64}}}};
+    g->s["cur"] = "r2";
+    EXPECT_EQ(g->light_level(), Game::LEVEL_CAP + 1);
+    (void)g->open_features();
+    (void)g->region_ready(2);
+    (void)g->upgrade_lock("light");
+    (void)g->build_time("fisher");
+    g->s["cur"] = "r1";
+    g->s["regions"] = Json::object();
 
     // Stars and rebirths at the limit stay there through a rebirth.
     constexpr int64_t MAX = std::numeric_limits<int64_t>::max();
