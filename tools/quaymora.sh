@@ -2,6 +2,7 @@
 # One entry point for a fresh Debian 12 machine:
 #   tools/quaymora.sh run [game switches...]   set up, build, start the game
 #   tools/quaymora.sh test                     set up, build, run every test (plain and sanitized)
+#                                              and each fuzz target for a bounded time
 #   tools/quaymora.sh setup                    only install what is missing
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,7 @@ DEB_PACKAGES=(
   libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-color-emoji fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 # npm comes from Debian only when the machine has none: a Node.js installed another way brings its
 # own npm, and Debian's npm package conflicts with it.
@@ -57,7 +59,15 @@ install_npm() {
   touch node_modules
 }
 
-jobs() { nproc 2>/dev/null || echo 2; }
+# QM_JOBS caps the parallel build and test jobs on a machine shared with others.
+jobs() { echo "${QM_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
+
+# libFuzzer comes with clang and its runtime package; without either, fuzzing is skipped.
+have_fuzzer() {
+  command -v clang++ >/dev/null 2>&1 || return 1
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
+    clang++ -x c++ -fsanitize=fuzzer,address - -o /dev/null >/dev/null 2>&1
+}
 
 build() {  # build <preset>
   cmake --preset "$1" >/dev/null
@@ -87,6 +97,13 @@ case "$cmd" in
     status=0
     ctest --preset default -j "$(jobs)" || status=1
     ctest --preset asan -j "$(jobs)" || status=1
+    # The fuzz targets, each for a bounded time (fuzz/CMakeLists.txt), side by side on two cores.
+    if have_fuzzer; then
+      build fuzz
+      ctest --preset fuzz -j 2 || status=1
+    else
+      echo "Fuzzing skipped: clang with libFuzzer (clang, libclang-rt-14-dev) is not installed"
+    fi
     exit $status
     ;;
   *)

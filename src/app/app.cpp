@@ -51,22 +51,14 @@ void restart_self(const std::vector<std::string>& args) {
 
 int run_app(const Options& opts) {
     if (!opts.data_dir.empty()) {
-        if (!qm::files::make_dirs(opts.data_dir)) {
-            qm::err_line("quaymora: --data-dir=" + opts.data_dir + ": cannot create the directory");
+        // Tried, not assumed: a directory nothing can be created in (/proc/self, a read-only
+        // mount) would run the whole game and keep none of it.
+        if (!qm::files::make_dirs(opts.data_dir) || !qm::files::writable_dir(opts.data_dir)) {
+            qm::err_line("quaymora: --data-dir=" + opts.data_dir +
+                         ": expects a directory the game can write to");
             return 2;
         }
         qm::paths::set_user_dir(opts.data_dir);
-    }
-    // Only harbours of the catalogue: an unknown id would put a harbour into the record that no
-    // table knows.
-    if (opts.has("--region")) {
-        bool known = false;
-        for (const auto& r : Data::REGIONS()) known = known || r.id == opts.value("--region");
-        if (!known) {
-            qm::err_line("quaymora: --region=" + opts.value("--region") +
-                         ": expects one of r1, r2, r3, r4, r5");
-            return 2;
-        }
     }
     if (!opts.headless && !opts.has("--pacetable") && !display_available()) {
         qm::err_line(
@@ -76,7 +68,20 @@ int run_app(const Options& opts) {
     }
     // Before Game and any scene: a verified package is mounted before anything reads a
     // resource, so translations and models already come from it.
-    Updater updater(Updater::build_config(opts.argv));
+    const Updater::Config update_cfg = Updater::build_config(opts.argv);
+    if (opts.has("--server") && !update_cfg.development) {
+        qm::err_line("quaymora: --server=" + opts.value("--server") +
+                     ": works only in development builds");
+        return 2;
+    }
+    Updater updater(update_cfg);
+    // The address is for the update client: a run without it (no --updater, or a test or shot
+    // run, which never updates) would take it and do nothing.
+    if (opts.has("--server") && !updater.enabled()) {
+        qm::err_line("quaymora: --server=" + opts.value("--server") +
+                     ": needs the update client (--updater), which test and shot runs leave off");
+        return 2;
+    }
 
     GameEnv env;
     env.data_dir = qm::paths::user_dir();

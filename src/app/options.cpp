@@ -1,53 +1,79 @@
 #include "app/options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
+#include "game/state/data_regions.h"
 #include "game/state/game_state.h"
 
 namespace {
 
-// Switches that take no value.
+// Switches of the game that take no value, as far as this build acts on them: the scripted runs
+// it has, the start-up screen's shot and the update client.
 constexpr std::string_view FLAGS[] = {
-    "--autotest", "--playtest", "--missiontest", "--rodshot",    "--regiontest", "--towntest",
-    "--islandshot", "--perf",   "--featuretest", "--aqtest",     "--storeshots", "--ftue",
-    "--bntest",   "--econ",     "--voytest",     "--buildtest",  "--pacetable",  "--jobshot",
-    "--pack2shot", "--journey", "--introshot",   "--updater",
+    "--autotest",   "--playtest", "--missiontest", "--rodshot", "--regiontest",
+    "--islandshot", "--ftue",     "--econ",        "--voytest", "--buildtest",
+    "--pacetable",  "--journey",  "--introshot",   "--updater",  "--bntest",
+    "--jobshot",
 };
 // Switches of the game that carry a value after "=".
 constexpr std::string_view VALUED[] = {"--region", "--server"};
+// Run switches this build has no script for yet. They are refused like unknown ones rather than
+// accepted and ignored, which would look like a run that worked. A run that gains its script
+// moves up to FLAGS.
+constexpr std::string_view NOT_BUILT[] = {
+    "--towntest", "--perf", "--featuretest", "--aqtest", "--storeshots", "--pack2shot",
+};
 
-bool parse_int(std::string_view text, int64_t lo, int64_t hi, int64_t& out) {
-    if (text.empty() || text.size() > 20) return false;
-    std::string s(text);
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno != 0 || end == s.c_str() || *end != 0 || v < lo || v > hi) return false;
+bool listed(std::string_view name, std::span<const std::string_view> list) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+bool all_digits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Plain decimal digits (no sign, no spaces, no other base) for a whole number in [lo, hi].
+bool parse_whole(std::string_view text, uint64_t lo, uint64_t hi, uint64_t& out) {
+    if (!all_digits(text)) return false;
+    uint64_t v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || v < lo || v > hi) return false;
     out = v;
     return true;
 }
 
-bool parse_u64(std::string_view text, uint64_t& out) {
-    if (text.empty() || text.size() > 20 || text[0] == '-') return false;
-    std::string s(text);
-    char* end = nullptr;
-    errno = 0;
-    unsigned long long v = std::strtoull(s.c_str(), &end, 10);
-    if (errno != 0 || end == s.c_str() || *end != 0) return false;
-    out = v;
-    return true;
+// An update server's address: http:// or https://, a host, and no spaces or control characters.
+bool server_url(std::string_view url) {
+    std::string_view rest;
+    if (url.starts_with("https://"))
+        rest = url.substr(8);
+    else if (url.starts_with("http://"))
+        rest = url.substr(7);
+    else
+        return false;
+    if (rest.empty() || rest[0] == '/' || url.size() > 512) return false;
+    return std::all_of(url.begin(), url.end(),
+                       [](char c) { return static_cast<unsigned char>(c) > 0x20 && c != 0x7F; });
 }
 
-bool parse_real(std::string_view text, double& out) {
-    if (text.empty() || text.size() > 32) return false;
-    std::string s(text);
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || end == s.c_str() || *end != 0 || !std::isfinite(v)) return false;
+// Plain decimal digits with at most one point ("0.05", "1", ".5"), in [lo, hi]: no sign,
+// exponent, hex or spaces, which strtod would all take.
+bool parse_decimal(std::string_view text, double lo, double hi, double& out) {
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view frac = point == std::string_view::npos ? "" : text.substr(point + 1);
+    if (text.size() > 32 || (whole.empty() && frac.empty())) return false;
+    if ((!whole.empty() && !all_digits(whole)) || (!frac.empty() && !all_digits(frac)))
+        return false;
+    double v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !(v >= lo && v <= hi))
+        return false;
     out = v;
     return true;
 }
@@ -90,12 +116,16 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
             else
                 en = true;
         } else if (name == "--frames") {
-            if (!parse_int(val, 0, 1000000000000LL, o.frames)) return bad("expects a whole number >= 0");
+            uint64_t n = 0;
+            if (!parse_whole(val, 0, Options::MAX_FRAMES, n))
+                return bad("expects a whole number of frames from 0 to 1000000000");
+            o.frames = int64_t(n);
         } else if (name == "--dt") {
-            if (!parse_real(val, o.dt) || o.dt <= 0.0 || o.dt > 10.0)
-                return bad("expects seconds between 0 and 10");
+            if (!parse_decimal(val, Options::MIN_DT, Options::MAX_DT, o.dt))
+                return bad("expects seconds from 0.001 to 1, written like 0.05");
         } else if (name == "--seed") {
-            if (!parse_u64(val, o.seed)) return bad("expects a whole number >= 0");
+            if (!parse_whole(val, 0, UINT64_MAX, o.seed))
+                return bad("expects a whole number from 0 to 18446744073709551615");
             o.has_seed = true;
         } else if (name == "--data-dir") {
             if (val.empty()) return bad("expects a directory");
@@ -105,11 +135,12 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
                 return bad("expects a file name ending in .png");
             o.screenshot = std::string(val);
         } else if (name == "--size") {
-            size_t x = val.find('x');
-            int64_t w = 0, h = 0;
-            if (x == std::string_view::npos || !parse_int(val.substr(0, x), 64, 8192, w) ||
-                !parse_int(val.substr(x + 1), 64, 8192, h))
-                return bad("expects WIDTHxHEIGHT, each 64 to 8192");
+            const size_t x = val.find('x');
+            uint64_t w = 0, h = 0;
+            if (x == std::string_view::npos ||
+                !parse_whole(val.substr(0, x), Options::MIN_SIDE, Options::MAX_SIDE, w) ||
+                !parse_whole(val.substr(x + 1), Options::MIN_SIDE, Options::MAX_SIDE, h))
+                return bad("expects WIDTHxHEIGHT, each from 64 to 4096");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
         } else if (name == "--night") {
@@ -118,14 +149,23 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
                 return bad("expects a darkness from 0 to 1");
             o.game.emplace_back(std::string(name), std::string(val));
         } else if (name == "--lang") {
-            bool known = false;
-            for (std::string_view l : Game::LANGS) known = known || l == val;
-            if (!known) return bad("expects one of tr, en, de, es, pt, id, ru, ar");
+            if (!listed(val, Game::LANGS))
+                return bad("expects one of tr, en, de, es, pt, id, ru, ar");
             lang_switch = std::string(val);
+        } else if (name == "--region") {
+            // Only harbours of the catalogue: an unknown id would put a harbour into the record
+            // that no table knows.
+            bool known = false;
+            for (const auto& r : Data::REGIONS()) known = known || r.id == val;
+            if (!known) return bad("expects one of r1, r2, r3, r4, r5");
+            o.game.emplace_back(std::string(name), std::string(val));
+        } else if (name == "--server") {
+            if (!server_url(val)) return bad("expects an http:// or https:// address");
+            o.game.emplace_back(std::string(name), std::string(val));
+        } else if (listed(name, NOT_BUILT)) {
+            return bad("is not available in this build");
         } else {
-            bool flag = false, valued = false;
-            for (std::string_view f : FLAGS) flag = flag || f == name;
-            for (std::string_view f : VALUED) valued = valued || f == name;
+            const bool flag = listed(name, FLAGS), valued = listed(name, VALUED);
             if (flag && has_val) return bad("takes no value");
             if (valued && (!has_val || val.empty())) return bad("expects a value after '='");
             if (!flag && !valued) return bad("unknown switch");

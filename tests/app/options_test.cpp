@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,17 +75,102 @@ TEST(Options, LangWinsOverEnInEitherOrder) {
     EXPECT_EQ(o.lang, "en");
 }
 
-TEST(Options, BadSwitchesGiveOneLineErrors) {
-    for (const char* bad : {"--frames=", "--frames=ten", "--frames=-1", "--frames=1e3", "--dt=0",
-                            "--dt=nan", "--seed=-4", "--size=450", "--size=10x10", "--lang=fr",
-                            "--lang=", "--screenshot=x.jpg", "--data-dir=", "--bogus", "--headless=1",
-                            "--region=", "--autotest=yes", "--night=", "--night=abc",
-                            "--night=1.5", "--night=-0.1", "--night=nan", "--night=0.5x"}) {
+// Every value is plain decimal digits (a point only where a fraction makes sense) within its
+// range; anything else, and every switch this build does not act on, is one line and no run.
+TEST(Options, SwitchValuesArePlainDecimalsWithinTheirRanges) {
+    struct Case {
+        const char* arg;
+        bool ok;
+        std::function<bool(const Options&)> check = nullptr;
+    } cases[] = {
+        {"--frames=0", true, [](const Options& o) { return o.frames == 0; }},
+        {"--frames=1000000000", true, [](const Options& o) { return o.frames == 1000000000; }},
+        {"--frames=1000000001", false},
+        {"--frames=+30", false},
+        {"--frames= 30", false},
+        {"--frames=30 ", false},
+        {"--frames=-1", false},
+        {"--frames=1e3", false},
+        {"--frames=0x10", false},
+        {"--frames=ten", false},
+        {"--frames=", false},
+        {"--dt=0.5", true, [](const Options& o) { return o.dt == 0.5; }},
+        {"--dt=1", true, [](const Options& o) { return o.dt == 1.0; }},
+        {"--dt=.25", true, [](const Options& o) { return o.dt == 0.25; }},
+        {"--dt=0.001", true, [](const Options& o) { return o.dt == 0.001; }},
+        {"--dt=0.0009", false},  // so small a step freezes game time
+        {"--dt=1e-300", false},
+        {"--dt=1.5", false},
+        {"--dt= 0.5", false},
+        {"--dt=+0.5", false},
+        {"--dt=-0.5", false},
+        {"--dt=0x1p-3", false},  // a hex float
+        {"--dt=5e-2", false},
+        {"--dt=0", false},
+        {"--dt=nan", false},
+        {"--dt=inf", false},
+        {"--dt=.", false},
+        {"--dt=0.5.1", false},
+        {"--seed=42", true, [](const Options& o) { return o.has_seed && o.seed == 42; }},
+        {"--seed=18446744073709551615", true,
+         [](const Options& o) { return o.seed == 18446744073709551615ull; }},
+        {"--seed=18446744073709551616", false},
+        {"--seed= -1", false},  // strtoull would wrap it to a huge seed
+        {"--seed=-4", false},
+        {"--seed=+4", false},
+        {"--size=64x64", true, [](const Options& o) { return o.width == 64 && o.height == 64; }},
+        {"--size=4096x4096", true, [](const Options& o) { return o.width == 4096; }},
+        {"--size=8192x8192", false},  // gigabytes of frame buffer
+        {"--size=450", false},
+        {"--size=10x10", false},
+        {"--size=+450x975", false},
+        {"--size=450x 975", false},
+        {"--lang=fr", false},
+        {"--lang=", false},
+        {"--region=r5", true, [](const Options& o) { return o.value("--region") == "r5"; }},
+        {"--region=r6", false},
+        {"--region=", false},
+        {"--screenshot=x.jpg", false},
+        {"--data-dir=", false},
+        {"--headless=1", false},
+        {"--pacetable=yes", false},
+        {"--bogus", false},
+        {"--server=https://updates.example/qm/", true,
+         [](const Options& o) { return o.value("--server") == "https://updates.example/qm/"; }},
+        {"--server=http://127.0.0.1:8000/", true},
+        {"--server=x", false},
+        {"--server=ftp://host/", false},
+        {"--server=https://", false},
+        {"--server=https://a b/", false},
+        {"--updater", true},
+        {"--introshot", true},
+        {"--autotest", true, [](const Options& o) { return o.has("--autotest"); }},
+        // Switches of parts this build does not have: refused, not silently ignored.
+        {"--towntest", false},
+        {"--perf", false},
+        {"--night=0.5", true, [](const Options& o) { return o.value("--night") == "0.5"; }},
+        {"--night=", false},
+        {"--night=abc", false},
+        {"--night=1.5", false},
+        {"--night=-0.1", false},
+        {"--night=nan", false},
+        {"--night=0.5x", false},
+        {"--bntest", true},
+        {"--jobshot", true},
+    };
+    for (const Case& c : cases) {
         Options o;
         std::string err;
-        EXPECT_FALSE(parse({bad}, o, err)) << bad;
-        EXPECT_FALSE(err.empty()) << bad;
-        EXPECT_EQ(err.find('\n'), std::string::npos) << bad;
+        const bool ok = parse({c.arg}, o, err);
+        EXPECT_EQ(ok, c.ok) << c.arg << ": " << err;
+        if (ok && c.check) {
+            EXPECT_TRUE(c.check(o)) << c.arg;
+        }
+        if (!ok) {
+            EXPECT_EQ(err.rfind("quaymora: ", 0), 0u) << c.arg;
+            EXPECT_NE(err.find(c.arg), std::string::npos) << c.arg;
+            EXPECT_EQ(err.find('\n'), std::string::npos) << c.arg;
+        }
     }
 }
 
@@ -105,9 +191,25 @@ TEST(Executable, HeadlessFramesLeaveASaveWithThePlayTime) {
 }
 
 TEST(Executable, BadSwitchExitsWithTwo) {
-    std::string cmd = QM_EXE;
-    cmd += " --frames=abc 2>/dev/null";
-    int rc = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(rc));
-    EXPECT_EQ(WEXITSTATUS(rc), 2);
+    TempDir d;
+    const std::string file = d.file("plain");
+    ASSERT_TRUE(qm::files::write(file, "x"));
+    // Values the parser cannot judge alone: a data directory must be one the game can write to.
+    // And an update server is only taken by a run whose update client is on.
+    const std::vector<std::string> args = {"--frames=abc", "--data-dir=/proc/self",
+                                           "--data-dir=" + file, "--server=http://127.0.0.1:9/"};
+    for (const std::string& arg : args) {
+        std::string cmd = QM_EXE;
+        cmd += " --headless --frames=1 " + arg + " 2>" + d.file("err");
+        int rc = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(rc)) << arg;
+        EXPECT_EQ(WEXITSTATUS(rc), 2) << arg;
+        const std::string err = [&] {
+            std::string t;
+            qm::files::read(d.file("err"), t);
+            return t;
+        }();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    EXPECT_FALSE(qm::files::exists("/proc/self/save.json"));
 }

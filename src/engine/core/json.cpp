@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/saturate.h"
+
 namespace qm {
 
 int64_t to_i64(double v) {
@@ -95,15 +97,37 @@ Json& arr(Json& parent, std::string_view key) {
 
 int64_t add_int(Json& parent, std::string_view key, int64_t delta) {
     Json& m = member(parent, key);
-    int64_t cur = i64(m, 0);
-    int64_t out;
-    if (__builtin_add_overflow(cur, delta, &out))
-        out = delta > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    const int64_t out = sat_add(i64(m, 0), delta);
     m = out;
     return out;
 }
 
-Json parse(std::string_view text) { return Json::parse(text, nullptr, false); }
+int nesting(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest && (deepest = depth) > limit) break;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+Json parse(std::string_view text) {
+    // The parser builds iteratively, but copying, comparing and writing the result recurse.
+    if (nesting(text) > MAX_DEPTH) return Json(Json::value_t::discarded);
+    return Json::parse(text, nullptr, false);
+}
 
 Json deep_copy(const Json& v) {
     // A JSON value owns its children, so a copy already shares nothing; going through text as

@@ -15,6 +15,14 @@ namespace qm {
 
 using Json = nlohmann::ordered_json;
 
+namespace js {
+// How deep lists and objects may nest in any JSON text the game reads or writes. The save's writer
+// refuses a record past it and every reader rejects such a text, so a file that loads can always
+// be saved again. It bounds every recursion over loaded data (copying, comparing, writing) and is
+// far above what the game writes: a record nests a handful of levels.
+constexpr int MAX_DEPTH = 512;
+}  // namespace js
+
 // A real to a 64-bit integer, truncating toward zero; NaN gives 0, values beyond the range clamp.
 int64_t to_i64(double v);
 // A real to int, same rules.
@@ -67,8 +75,12 @@ Json& member(Json& parent, std::string_view key);
 // Adds `delta` to the integer at `key` (absent or wrong type counts as 0), saturating.
 int64_t add_int(Json& parent, std::string_view key, int64_t delta);
 
-// Parses text without exceptions; a discarded value (is_discarded()) on any error.
+// Parses text without exceptions; a discarded value (is_discarded()) on any error, and for a text
+// that nests deeper than MAX_DEPTH (checked before anything is built).
 Json parse(std::string_view text);
+// The deepest nesting of lists and objects in a JSON text, counted without parsing it; stops
+// counting once past `limit`.
+int nesting(std::string_view text, int limit = MAX_DEPTH);
 // Deep copy through text, so the copy shares nothing with the original.
 Json deep_copy(const Json& v);
 

@@ -35,9 +35,6 @@ size_t utf8_len(std::string_view s, size_t i) {
     return 0;
 }
 
-// Lists and objects nested deeper than this are refused by the scanner.
-constexpr int MAX_DEPTH = 512;
-
 // Bytes a JSON text carries as they are, inside or outside a string: printable ASCII other than
 // the quote and the backslash.
 constexpr std::array<bool, 256> PLAIN = [] {
@@ -116,12 +113,26 @@ void write_string(const std::string& s, std::string& out) {
     out += '"';
 }
 
-// `depth` counts the lists and objects open around `v`; `deepest` takes the most seen.
-void write_value(const Json& v, std::string& out, int depth, int& deepest) {
+// What the scanner would refuse in the text being written.
+struct Shape {
+    int deepest = 0;        // the most lists and objects open at once
+    bool too_many = false;  // an object with more than MAX_MEMBERS members
+};
+
+// `depth` counts the lists and objects open around `v`. Past MAX_DEPTH the text is refused
+// anyway, so nothing deeper is written: writing recurses, and a value built in memory has no
+// depth limit of its own.
+void write_value(const Json& v, std::string& out, int depth, Shape& shape) {
     char buf[40];
+    if ((v.is_object() || v.is_array()) && depth >= MAX_DEPTH) {
+        shape.deepest = std::max(shape.deepest, depth + 1);
+        out += "null";
+        return;
+    }
     switch (v.type()) {
         case Json::value_t::object: {
-            deepest = std::max(deepest, depth + 1);
+            shape.deepest = std::max(shape.deepest, depth + 1);
+            if (v.size() > MAX_MEMBERS) shape.too_many = true;
             out += '{';
             bool first = true;
             // The members in their stored (insertion) order, without the generic iterator.
@@ -130,19 +141,19 @@ void write_value(const Json& v, std::string& out, int depth, int& deepest) {
                 first = false;
                 write_string(key, out);
                 out += ':';
-                write_value(value, out, depth + 1, deepest);
+                write_value(value, out, depth + 1, shape);
             }
             out += '}';
             break;
         }
         case Json::value_t::array: {
-            deepest = std::max(deepest, depth + 1);
+            shape.deepest = std::max(shape.deepest, depth + 1);
             out += '[';
             bool first = true;
             for (const Json& e : v.get_ref<const Json::array_t&>()) {
                 if (!first) out += ',';
                 first = false;
-                write_value(e, out, depth + 1, deepest);
+                write_value(e, out, depth + 1, shape);
             }
             out += ']';
             break;
@@ -176,6 +187,53 @@ void write_value(const Json& v, std::string& out, int depth, int& deepest) {
     }
 }
 
+// The key text (as it stands between the quotes, escapes undone by the reader) is "v".
+bool is_v_key(std::string_view raw) {
+    if (raw == "v") return true;
+    // The one escape that spells it: \u0076.
+    return raw.size() == 6 && raw[0] == '\\' && raw[1] == 'u' && raw.substr(2, 3) == "007" &&
+           raw[5] == '6';
+}
+
+// Whether a number text that is out of the double range is too large (rather than too small,
+// which reads as zero or a subnormal and is fine). The decimal order of the first non-zero digit
+// plus the exponent decides; the exponent is read saturating.
+bool too_large(std::string_view num) {
+    size_t i = num.empty() || num[0] != '-' ? 0 : 1;
+    int64_t order = 0;
+    bool found = false;
+    int64_t int_digits = 0;
+    for (; i < num.size() && num[i] >= '0' && num[i] <= '9'; ++i) {
+        if (found || num[i] != '0') {
+            found = true;
+            ++int_digits;
+        }
+    }
+    if (found) order = int_digits - 1;
+    if (i < num.size() && num[i] == '.') {
+        int64_t zeros = 0;
+        for (++i; i < num.size() && num[i] >= '0' && num[i] <= '9'; ++i) {
+            if (found) continue;
+            if (num[i] == '0') {
+                ++zeros;
+            } else {
+                found = true;
+                order = -(zeros + 1);
+            }
+        }
+    }
+    if (!found) return false;  // zero
+    if (i < num.size() && (num[i] == 'e' || num[i] == 'E')) {
+        ++i;
+        const bool neg = i < num.size() && num[i] == '-';
+        if (i < num.size() && (num[i] == '+' || num[i] == '-')) ++i;
+        int64_t e = 0;
+        for (; i < num.size(); ++i) e = std::min<int64_t>(e * 10 + (num[i] - '0'), 1000000000);
+        order += neg ? -e : e;
+    }
+    return order > 0;
+}
+
 struct Scanner {
     std::string_view s;
     size_t i = 0;
@@ -190,10 +248,24 @@ struct Scanner {
         i += n;
         return true;
     }
-    static bool hexd(char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    static int hexd(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
     }
-    // A string; when `text` is given, its unescaped content for simple keys (escapes kept raw).
+    // Four hex digits at s[at..at+3] into `cp`.
+    bool hex4(size_t at, unsigned& cp) const {
+        if (at + 4 > s.size()) return false;
+        cp = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            const int d = hexd(s[at + k]);
+            if (d < 0) return false;
+            cp = cp * 16 + unsigned(d);
+        }
+        return true;
+    }
+    // A string; when `raw` is given, the text between the quotes (escapes kept as written).
     bool string(std::string_view* raw = nullptr) {
         if (i >= s.size() || s[i] != '"') return false;
         size_t start = ++i;
@@ -211,13 +283,21 @@ struct Scanner {
                 if (++i >= s.size()) return false;
                 char e = s[i];
                 if (e == 'u') {
-                    if (i + 4 >= s.size() || !hexd(s[i + 1]) || !hexd(s[i + 2]) || !hexd(s[i + 3]) ||
-                        !hexd(s[i + 4]))
-                        return false;
+                    unsigned cp, lo;
+                    if (!hex4(i + 1, cp)) return false;
                     i += 5;
+                    // UTF-16 escapes: a high surrogate only as the first half of a pair, a low
+                    // one never alone (the parser refuses both, as they name no character).
+                    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
+                    if (cp >= 0xD800 && cp <= 0xDBFF) {
+                        if (i + 1 >= s.size() || s[i] != '\\' || s[i + 1] != 'u' ||
+                            !hex4(i + 2, lo) || lo < 0xDC00 || lo > 0xDFFF)
+                            return false;
+                        i += 6;
+                    }
                     continue;
                 }
-                if (!std::strchr("\"\\/bfnrt", e) || e == 0) return false;
+                if (e == 0 || !std::strchr("\"\\/bfnrt", e)) return false;
                 ++i;
                 continue;
             }
@@ -247,24 +327,26 @@ struct Scanner {
             if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
             while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
         }
-        bool big_exp = false, neg_exp = false;
+        bool has_exp = false;
         if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
             ++i;
-            neg_exp = i < s.size() && s[i] == '-';
             if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
             if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
             while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-            big_exp = !neg_exp;
+            has_exp = true;
         }
-        // Like the full parser, refuse reals beyond the double range (1e400); underflow is fine.
-        if (big_exp || i - start > 300) {
+        // Like the full parser, refuse reals beyond the double range (1e400); a real too small
+        // for it reads as zero there, and is fine. Only a long text or an exponent can be out
+        // of range at all.
+        const std::string_view num = s.substr(start, i - start);
+        if (has_exp || num.size() > 300) {
             double d = 0;
-            auto r = std::from_chars(s.data() + start, s.data() + i, d);
-            if (r.ec == std::errc::result_out_of_range && !neg_exp) return false;
+            auto r = std::from_chars(num.data(), num.data() + num.size(), d);
+            if (r.ec == std::errc::result_out_of_range && too_large(num)) return false;
         }
         if (out) {
             double d = 0;
-            auto r = std::from_chars(s.data() + start, s.data() + i, d);
+            auto r = std::from_chars(num.data(), num.data() + num.size(), d);
             *out = r.ec == std::errc() ? d : std::numeric_limits<double>::quiet_NaN();
         }
         return true;
@@ -283,27 +365,27 @@ struct Scanner {
                 --depth;
                 return true;
             }
-            bool v_seen = false;
+            size_t members = 0;
             for (;;) {
                 double* want = nullptr;
                 if (c == '{') {
+                    if (++members > MAX_MEMBERS) return false;
                     ws();
                     std::string_view key;
                     if (!string(&key)) return false;
                     ws();
                     if (i >= s.size() || s[i] != ':') return false;
                     ++i;
-                    if (top_v && depth == 1 && key == "v" && !v_seen) {
-                        want = top_v;
-                        v_seen = true;
-                    }
+                    // Every top-level "v": the last one is what the parsed document keeps.
+                    if (top_v && depth == 1 && is_v_key(key)) want = top_v;
                 }
                 if (want) {
                     ws();
                     if (i < s.size() && (s[i] == '-' || (s[i] >= '0' && s[i] <= '9'))) {
                         if (!number(want)) return false;
-                    } else if (!value(nullptr)) {
-                        return false;
+                    } else {
+                        if (!value(nullptr)) return false;
+                        *want = std::numeric_limits<double>::quiet_NaN();
                     }
                 } else if (!value(nullptr)) {
                     return false;
@@ -341,14 +423,14 @@ bool write_text(const Json& v, std::string& out, double& top_v) {
     top_v = std::numeric_limits<double>::quiet_NaN();
     out.clear();
     if (out.capacity() < (1 << 16)) out.reserve(1 << 16);
-    int deepest = 0;
-    write_value(v, out, 0, deepest);
-    if (!v.is_object() || deepest > MAX_DEPTH) return false;
+    Shape shape;
+    write_value(v, out, 0, shape);
+    if (!v.is_object() || shape.deepest > MAX_DEPTH || shape.too_many) return false;
     // The number at the top-level "v", read from its own text as the scanner reads it.
     auto it = v.find("v");
     if (it != v.end() && it->is_number()) {
         std::string num;
-        int ignored = 0;
+        Shape ignored;
         write_value(*it, num, 0, ignored);
         Scanner sc{num};
         double d;
@@ -360,6 +442,8 @@ bool write_text(const Json& v, std::string& out, double& top_v) {
 bool scan_object(std::string_view text, double& top_v) {
     top_v = std::numeric_limits<double>::quiet_NaN();
     Scanner sc{text};
+    // A byte-order mark, which some editors put before the text; the parser skips it too.
+    if (text.starts_with("\xEF\xBB\xBF")) sc.i = 3;
     sc.ws();
     if (sc.i >= text.size() || text[sc.i] != '{') return false;
     if (!sc.value(&top_v)) return false;

@@ -204,7 +204,9 @@ qm::ImageRef draw_icon(int size) {
     // Droplets where it left the water.
     for (auto [dx, dy, r] : {std::tuple{0.24f, 0.66f, 0.018f}, std::tuple{0.30f, 0.70f, 0.012f},
                              std::tuple{0.62f, 0.63f, 0.014f}})
-        k.fill([=](float x, float y) { return circle(x, y, dx, dy, r); }, foam);
+        // Copied into the lambda: clang before 16 cannot capture a structured binding.
+        k.fill([=, cx = dx, cy = dy, cr = r](float x, float y) { return circle(x, y, cx, cy, cr); },
+               foam);
     return k.image();
 }
 

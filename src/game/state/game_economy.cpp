@@ -69,7 +69,7 @@ double Game::temp_mult() const {
 }
 
 double Game::star_mult() const {
-    double stars = static_cast<double>(std::max<int64_t>(0, js::i64(s, "stars", 0)));
+    double stars = static_cast<double>(std::clamp<int64_t>(js::i64(s, "stars", 0), 0, STARS_MAX));
     return (1.0 + 0.05 * stars) * (1.0 + 0.1 * tree_lv("sales"));
 }
 

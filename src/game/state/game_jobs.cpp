@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/clock.h"
+#include "engine/core/saturate.h"
 #include "engine/core/text_subst.h"
 #include "game/state/data_chests.h"
 #include "game/state/data_jobs.h"
@@ -145,7 +146,7 @@ void Game::on_sold(std::string_view item) {
         const std::string sp = js::str(o, "sp", "");
         if (!sp.empty() && sp != fish) continue;
         if (jobs_rules::order_complete(o) || !(js::num(o, "end", 0.0) > t)) continue;
-        o["got"] = js::i64(o, "got", 0) + 1;
+        o["got"] = qm::sat_inc(js::i64(o, "got", 0));
     }
 }
 

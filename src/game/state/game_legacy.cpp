@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/core/saturate.h"
 #include "game/state/data_legacy.h"
 #include "game/state/game_state.h"
 
@@ -174,8 +175,9 @@ int64_t Game::rebirth() {
     };
     for (std::string_view k : RUN_KEYS) reset(k);
     for (std::string_view k : REGION_KEYS) reset(k);
-    s[legacy_rules::STARS] = stars() + gain;
-    s[legacy_rules::REBIRTHS] = std::max<int64_t>(0, js::i64(s, legacy_rules::REBIRTHS, 0)) + 1;
+    s[legacy_rules::STARS] = qm::sat_add(stars(), gain);
+    s[legacy_rules::REBIRTHS] =
+        qm::sat_inc(std::max<int64_t>(0, js::i64(s, legacy_rules::REBIRTHS, 0)));
     s[legacy_rules::RUN_BASE] = stat("earned");
     s[legacy_rules::RUN_PLAY] = js::num(js::at(s, "stats"), "play", 0.0);
     s["arrived"] = "r1";

@@ -73,7 +73,7 @@ std::string Game::region_ready(int index) const {
     const bool live = js::str(s, "cur", "r1") == prev.id;
     const Json& up = live ? js::at(s, "up") : js::at(js::at(js::at(s, "regions"), prev.id), "up");
     if (js::num_int(up, "dock", 0) < 1) return t("regionNeeds") + " (" + name + ")";
-    if (js::num_int(up, "light", 0) + 1 < 8) return t("lockLight", {8}) + " (" + name + ")";
+    if (js::i64(up, "light", 0) < 7) return t("lockLight", {8}) + " (" + name + ")";
     return "";
 }
 

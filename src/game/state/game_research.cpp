@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/core/saturate.h"
 #include "game/state/data_fish.h"
 #include "game/state/data_meta.h"
 #include "game/state/data_regions.h"
@@ -41,7 +42,7 @@ bool Game::start_research(std::string_view id) {
     const int64_t cost = research_cost(id);
     const int64_t pearls = js::i64(s, "pearls", 0);
     if (pearls < cost) return false;
-    s["pearls"] = pearls - cost;
+    s["pearls"] = qm::sat_sub(pearls, cost);
     s["rjob"] = Json{{"id", std::string(id)}, {"at", now() + research_time(id)}};
     return true;
 }
@@ -62,7 +63,7 @@ bool Game::skip_research() {
     const int64_t cost = research_skip_cost();
     const int64_t pearls = js::i64(s, "pearls", 0);
     if (pearls < cost) return false;
-    s["pearls"] = pearls - cost;
+    s["pearls"] = qm::sat_sub(pearls, cost);
     s["rjob"]["at"] = now();
     return true;
 }
@@ -108,7 +109,7 @@ bool Game::capt_up(std::string_view id) {
     const int lv = capt_lv(id);
     Json& rec = js::obj(js::obj(s, "capt"), id);
     rec["lv"] = lv + 1;
-    rec["cards"] = cards - need;
+    rec["cards"] = qm::sat_sub(cards, int64_t(need));
     return true;
 }
 

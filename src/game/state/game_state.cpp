@@ -1,5 +1,6 @@
 #include "game/state/game_state.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/core/files.h"
@@ -150,7 +151,9 @@ void Game::set_mark(std::string_view name, Json value) { marks[std::string(name)
 
 void Game::clear_mark(std::string_view name) { marks.erase(std::string(name)); }
 
-int Game::lvl(std::string_view id) const { return js::num_int(js::at(s, "up"), id, 0); }
+int Game::lvl(std::string_view id) const {
+    return std::clamp(js::num_int(js::at(s, "up"), id, 0), 0, LEVEL_CAP);
+}
 
 int64_t Game::stat(std::string_view key) const { return js::i64(js::at(s, "stats"), key, 0); }
 

@@ -63,6 +63,9 @@ public:
     static const std::array<std::string_view, 8> LANGS;
     static const std::array<std::string_view, 8> LANG_NAMES;
     static constexpr double KURUS = 62.5;  // minor units per coin
+    // The largest save file read or written: far above a late-game record (about half a
+    // megabyte), small enough that a file that is no save costs little to refuse.
+    static constexpr size_t MAX_SAVE_BYTES = size_t(8) << 20;
 
     explicit Game(GameEnv env = {});
     ~Game();
@@ -74,10 +77,18 @@ public:
     std::string save_path;
 
     qm::Json default_state() const;
-    void save_game();
+    // True when the record is on disk. A failure leaves the last good files as they were; the
+    // first one of a streak is reported on stderr and through `toast`, and so is the save that
+    // works again after it.
+    bool save_game();
     bool load_game();
     void reset_game();
     void switch_region(const std::string& to);
+    // Puts the current harbour's keys into the shape the harbour scene reads: elements of the
+    // wrong type in its stores, runs, belts and workers are dropped, values nested too deep or
+    // far-off positions are reset. Returns how many values it dropped or reset. load_game and
+    // switch_region call it; so does the harbour scene before it builds itself from the record.
+    int sanitize_harbour();
     // Evaluates `fn` as if harbour `rid` were current: only "up", "plots" and "cur" are swapped.
     template <class Fn>
     auto _with_region(const std::string& rid, Fn&& fn) -> decltype(fn()) {
@@ -128,7 +139,10 @@ public:
     void buzz(int ms) const;
 
     // ---- shared readers -----------------------------------------------------------------------
-    // Level of upgrade `id` in the current harbour (0 when absent or unreadable).
+    // Level of upgrade `id` in the current harbour (0 when absent or unreadable), at most
+    // LEVEL_CAP: no upgrade goes past a few thousand levels, and a damaged level held there lets
+    // every rule add to it (the next level, the lighthouse's number) without overflowing.
+    static constexpr int LEVEL_CAP = 1000000;
     int lvl(std::string_view id) const;
     // Lifetime counter `stats.<key>` (0 when absent).
     int64_t stat(std::string_view key) const;
@@ -225,6 +239,11 @@ public:
     double perm_mult() const;
     double temp_mult() const;
     double star_mult() const;
+    // The most stars star_mult counts. A rebirth gives the cube root of the run's earnings over
+    // 10^10, under a thousand even at the 64-bit limit, so no player gets near this; a damaged
+    // count (1e308) stays a sane factor and keeps every price and sum of prices far from the
+    // 64-bit limit.
+    static constexpr int64_t STARS_MAX = 10000;
     double boost_left() const;
     double rush_left() const;
     // When the market rush ends (Unix time); set by the meta controller. Never saved.
@@ -665,6 +684,11 @@ private:
     };
 
     bool read_record(const std::string& path, qm::Json& out) const;
+    // Drops the keys of `map` that `keep` lacks, from the last, until the map is within the
+    // member limit of a save (js::MAX_MEMBERS).
+    static void fit_members(qm::Json& map, const qm::Json& keep);
+    // The save's file steps; on failure `why` says which step and why.
+    bool write_save(std::string& why);
     qm::Json default_up() const;
     void load_translations(const std::string& lang) const;
 
@@ -672,6 +696,7 @@ private:
     int main_state_ = -1;
     std::string main_seen_path_;
     std::string save_text_;  // the text of the last save, its buffer reused by the next
+    bool save_failing_ = false;  // the last save failed (and that was reported)
     std::unique_ptr<qm::Clock> own_clock_;
     const qm::Clock* clock_ = nullptr;
     std::string data_dir_;

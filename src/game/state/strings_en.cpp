@@ -317,6 +317,8 @@ constexpr TextRow EN[] = {
     {"freeChest", "Free Chest"},
     {"nextIn", "in {0}"},
     {"collectTap", "Tap to collect"},
+    {"saveFail", "⚠️ Could not save your progress. Trying again…"},
+    {"saveBack", "💾 Saving works again"},
 };
 // clang-format on
 

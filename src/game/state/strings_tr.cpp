@@ -314,6 +314,8 @@ constexpr TextRow STR_TR[] = {
     {"freeChest", "Ücretsiz Sandık"},
     {"nextIn", "{0} sonra"},
     {"collectTap", "Toplamak için dokun"},
+    {"saveFail", "⚠️ İlerlemen kaydedilemedi. Yeniden deneniyor…"},
+    {"saveBack", "💾 Kayıt yeniden çalışıyor"},
 };
 // clang-format on
 

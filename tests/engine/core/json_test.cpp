@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/saturate.h"
 #include "engine/core/text_subst.h"
 
 using namespace qm;
@@ -48,6 +49,33 @@ TEST(Json, WritableAccessRepairsTheShapeAndAddsSaturating) {
     EXPECT_EQ(js::add_int(o, "c", 100), std::numeric_limits<int64_t>::max());
     EXPECT_EQ(js::add_int(o, "new", 2), 2);
     EXPECT_TRUE(js::parse("{bad").is_discarded());
+}
+
+TEST(Saturate, StopsAtTheEndsOfTheType) {
+    constexpr int64_t MAX = std::numeric_limits<int64_t>::max();
+    constexpr int64_t MIN = std::numeric_limits<int64_t>::min();
+    constexpr int IMAX = std::numeric_limits<int>::max();
+    EXPECT_EQ(sat_add<int64_t>(MAX, 1), MAX);
+    EXPECT_EQ(sat_add<int64_t>(MAX - 5, 3), MAX - 2);
+    EXPECT_EQ(sat_add<int64_t>(MIN, -1), MIN);
+    EXPECT_EQ(sat_sub<int64_t>(MIN, 1), MIN);
+    EXPECT_EQ(sat_sub<int64_t>(0, MIN), MAX);
+    EXPECT_EQ(sat_sub<int64_t>(10, 3), 7);
+    EXPECT_EQ(sat_mul<int64_t>(MAX / 2, 3), MAX);
+    EXPECT_EQ(sat_mul<int64_t>(MAX / 2, -3), MIN);
+    EXPECT_EQ(sat_mul<int64_t>(-4, -5), 20);
+    EXPECT_EQ(sat_inc(IMAX), IMAX);  // a worker's experience at the limit stays there
+    EXPECT_EQ(sat_inc(41), 42);
+    static_assert(sat_add<int64_t>(MAX, MAX) == MAX);
+}
+
+TEST(Json, ParsingRefusesNestingPastTheLimitBeforeBuilding) {
+    auto nested = [](int n) { return std::string(size_t(n), '[') + std::string(size_t(n), ']'); };
+    EXPECT_EQ(js::nesting(nested(7)), 7);
+    EXPECT_EQ(js::nesting(R"({"a":"[[[[","b":["\"[",{}]})"), 3);  // brackets in texts don't count
+    EXPECT_TRUE(js::parse(nested(js::MAX_DEPTH)).is_array());
+    EXPECT_TRUE(js::parse(nested(js::MAX_DEPTH + 1)).is_discarded());
+    EXPECT_TRUE(js::parse(std::string(50'000'000, '[')).is_discarded());
 }
 
 TEST(TextSubst, OneOwnPassToleratingMissingAndExtraMarkers) {
