@@ -145,8 +145,7 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
             o.height = static_cast<int>(h);
         } else if (name == "--night") {
             double k = 0;
-            if (!parse_real(val, k) || k < 0.0 || k > 1.0)
-                return bad("expects a darkness from 0 to 1");
+            if (!parse_decimal(val, 0.0, 1.0, k)) return bad("expects a darkness from 0 to 1");
             o.game.emplace_back(std::string(name), std::string(val));
         } else if (name == "--lang") {
             if (!listed(val, Game::LANGS))
