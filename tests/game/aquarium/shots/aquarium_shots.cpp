@@ -6,44 +6,20 @@
 // the same tank dirty while the glass is scrubbed, a fish's card, the fish list, the shop, the
 // help and the shop of a young aquarium. Needs a GL context: run it with SDL_VIDEODRIVER=offscreen
 // on a machine without a display.
-#include <cstdio>
-#include <memory>
 #include <string>
 
-#include "engine/core/clock.h"
-#include "engine/render/render_target.h"
-#include "engine/render/renderer.h"
-#include "engine/scene/scene.h"
 #include "game/aquarium/aquarium.h"
 #include "game/aquarium/aquarium_view.h"
-#include "game/harbour/harbour_scene.h"
 #include "game/hud/hud.h"
 #include "game/state/data_aquarium.h"
-#include "game/state/game_state.h"
-#include "game/view/style.h"
-#include "support/harbour_picture.h"
+#include "support/shot_rig.h"
 
 int main(int argc, char** argv) {
-    const std::string out = argc > 1 ? argv[1] : "/tmp";
-    int w = 450, h = 975;
-    if (argc > 2) std::sscanf(argv[2], "%dx%d", &w, &h);
-    const std::string lang = argc > 3 ? argv[3] : "en";
-    std::string error;
-    auto pf = harbour_picture::open(w, h, error);
-    if (!pf) {
-        std::fprintf(stderr, "aquarium_shots: %s\n", error.c_str());
-        return 1;
-    }
-    qm::FakeClock clock(1767225600.0 + 10 * 3600.0);
-    GameEnv env;
-    env.clock = &clock;
-    env.data_dir = out + "/aquarium_shots_data";
-    env.has_seed = true;
-    env.seed = 5;
-    env.load = false;
-    env.device_lang = lang;
-    Game g(env);
-    g.s["lang"] = lang;
+    const shot_rig::Args args = shot_rig::parse(argc, argv);
+    auto pf = shot_rig::open(args, "aquarium_shots");
+    if (!pf) return 1;
+    shot_rig::Rig rig(*pf, args.out + "/aquarium_shots_data", 5, args.lang);
+    Game& g = rig.game();
     g.s["coins"] = 48250;
     g.s["up"]["light"] = 4;
     g.s["stats"]["earned"] = 90000;
@@ -78,33 +54,12 @@ int main(int argc, char** argv) {
         a["eggs"].push_back(qm::Json{
             {"sp", e < 3 ? "neon" : "koi"}, {"left", 300.0 + 200 * e}, {"x", 0.12 + 0.17 * e}});
 
-    qm::Scene scene;
-    Style::get().attach(scene);
-    HarbourConfig mc;
-    mc.view_w = w;
-    mc.view_h = h;
-    auto harbour = std::make_unique<HarbourScene>(g, scene, mc);
-    Aquarium& aq = *harbour->find<Aquarium>();
-    Hud& hud = harbour->hud();
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            const double dt = 1.0 / 30;
-            clock.advance(dt);
-            harbour->update(dt);
-            scene.update(dt);
-            Style::get().flush();
-            qm::RenderTarget::update_all(dt);
-        }
-    };
+    HarbourScene& harbour = rig.start();
+    Aquarium& aq = *harbour.find<Aquarium>();
+    Hud& hud = harbour.hud();
+    auto frames = [&](int n) { rig.frames(n); };
     auto snap = [&](const std::string& name, int n = 20) {
-        frames(n);
-        qm::Image img;
-        const std::string path = out + "/aq_" + name + ".png";
-        const bool ok =
-            harbour_picture::draw(*pf, scene, *harbour, true, &img) && qm::write_png(path, img);
-        std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-        pf->present();
-        return ok;
+        return rig.snap(args.out + "/aq_" + name + ".png", n);
     };
     frames(10);
     snap("harbour_button", 10);

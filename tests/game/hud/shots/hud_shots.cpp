@@ -5,76 +5,34 @@
 // writes OUT_DIR/hud_frame_WxH.png (wallet, side bar at lighthouse level 2, goal card, chest
 // bar), hud_panel_WxH.png (an open upgrade panel) and hud_reveal_WxH.png (the reward reveal).
 // Needs a GL context: run it with SDL_VIDEODRIVER=offscreen on a machine without a display.
-#include <cstdio>
 #include <string>
 
-#include "engine/core/clock.h"
-#include "engine/render/render_target.h"
-#include "engine/render/renderer.h"
-#include "engine/scene/scene.h"
-#include "game/harbour/harbour_scene.h"
 #include "game/harbour/stations.h"
 #include "game/hud/hud.h"
-#include "game/state/game_state.h"
-#include "support/harbour_picture.h"
-
-namespace {
-
-struct Shot {
-    qm::Platform& pf;
-    qm::Scene& scene;
-    HarbourScene& main;
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            double dt = 1.0 / 60;
-            main.update(dt);
-            scene.update(dt);
-            qm::RenderTarget::update_all(dt);
-        }
-    }
-    bool write(const std::string& path) {
-        qm::Image img;
-        bool ok =
-            harbour_picture::draw(pf, scene, main, true, &img) && qm::write_png(path, img);
-        std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-        return ok;
-    }
-};
-
-}  // namespace
+#include "support/shot_rig.h"
 
 int main(int argc, char** argv) {
-    std::string out = argc > 1 ? argv[1] : "/tmp";
-    int w = 450, h = 975;
-    if (argc > 2) std::sscanf(argv[2], "%dx%d", &w, &h);
-    std::string error;
-    auto pf = harbour_picture::open(w, h, error);
-    if (!pf) {
-        std::fprintf(stderr, "hud_shots: %s\n", error.c_str());
-        return 1;
-    }
-    qm::FakeClock clock(1767225600.0 + 10 * 3600.0);
-    GameEnv env;
-    env.clock = &clock;
-    env.data_dir = out + "/hud_shots_data";
-    env.has_seed = true;
-    env.seed = 7;
-    env.load = false;
-    env.device_lang = "en";
-    Game g(env);
-    g.s["lang"] = "en";
+    const shot_rig::Args args = shot_rig::parse(argc, argv);
+    auto pf = shot_rig::open(args, "hud_shots");
+    if (!pf) return 1;
+    const std::string& out = args.out;
+    shot_rig::Rig rig(*pf, out + "/hud_shots_data", 7, "en");
+    Game& g = rig.game();
     g.s["coins"] = 1284;
     g.s["pearls"] = 25;
     g.s["up"]["light"] = 1;
 
-    qm::Scene scene;
-    HarbourConfig mc;
-    mc.view_w = w;
-    mc.view_h = h;
-    HarbourScene main(g, scene, mc);
+    // Today's login reward is taken, so its reveal does not cover the frame.
+    g.s["login"] = qm::Json{{"day", 1}, {"last", g.today()}};
+    g.s["streak"] = qm::Json{{"day", g.today()}, {"n", 1}};
+    HarbourScene& main = rig.start();
     Hud& hud = main.hud();
-    Shot s{*pf, scene, main};
-    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    struct {
+        shot_rig::Rig& rig;
+        void frames(int n) { rig.frames(n, 1.0 / 60); }
+        bool write(const std::string& path) { return rig.write(path); }
+    } s{rig};
+    const std::string size = std::to_string(args.w) + "x" + std::to_string(args.h);
 
     // 1. The harbour's frame at lighthouse level 2.
     hud.layout_side(g.open_features());

@@ -8,45 +8,25 @@
 // under way, a letter done, a finished chain), and the harbour with all eight decorations
 // from above and close to each. Needs a GL context: run it with SDL_VIDEODRIVER=offscreen on a
 // machine without a display.
-#include <cstdio>
-#include <memory>
 #include <string>
 
-#include "engine/core/clock.h"
-#include "engine/render/render_target.h"
-#include "engine/scene/scene.h"
-#include "game/harbour/harbour_scene.h"
 #include "game/hud/hud.h"
 #include "game/meta/decorations.h"
 #include "game/meta/festival.h"
 #include "game/meta/meta.h"
 #include "game/meta/story.h"
 #include "game/state/decor.h"
-#include "game/state/game_state.h"
-#include "game/view/style.h"
-#include "support/harbour_picture.h"
+#include "support/shot_rig.h"
 
 int main(int argc, char** argv) {
-    const std::string out = argc > 1 ? argv[1] : "/tmp";
-    int w = 450, h = 975;
-    if (argc > 2) std::sscanf(argv[2], "%dx%d", &w, &h);
-    std::string error;
-    auto pf = harbour_picture::open(w, h, error);
-    if (!pf) {
-        std::fprintf(stderr, "festival_shots: %s\n", error.c_str());
-        return 1;
-    }
+    const shot_rig::Args args = shot_rig::parse(argc, argv);
+    auto pf = shot_rig::open(args, "festival_shots");
+    if (!pf) return 1;
     // A Saturday afternoon: the weekend festival runs.
-    qm::FakeClock clock(1767398400.0 + 15 * 3600.0);  // 2026-01-03 15:00 UTC
-    GameEnv env;
-    env.clock = &clock;
-    env.data_dir = out + "/festival_shots_data";
-    env.has_seed = true;
-    env.seed = 7;
-    env.load = false;
-    env.device_lang = argc > 3 ? argv[3] : "en";
-    Game g(env);
-    g.s["lang"] = env.device_lang;
+    shot_rig::Rig rig(*pf, args.out + "/festival_shots_data", 7, args.lang,
+                      1767398400.0 + 15 * 3600.0);  // 2026-01-03 15:00 UTC
+    Game& g = rig.game();
+    qm::Scene& scene = rig.scene();
     g.s["coins"] = 18450;
     g.s["pearls"] = 260;
     g.s["tokens"] = 175;
@@ -66,34 +46,15 @@ int main(int argc, char** argv) {
     g.fest_state()["pts"] = 190;
     g.fest_state()["got"] = 2;
 
-    qm::Scene scene;
-    Style::get().attach(scene);
-    HarbourConfig mc;
-    mc.view_w = w;
-    mc.view_h = h;
-    auto harbour = std::make_unique<HarbourScene>(g, scene, mc);
+    HarbourScene* harbour = &rig.start();
     Festival& fest = *harbour->find<Festival>();
     Story& story = *harbour->find<Story>();
     Decorations& decor = *harbour->find<Decorations>();
     Meta& meta = *harbour->find<Meta>();
     Hud& hud = harbour->hud();
-
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            const double dt = 1.0 / 30;
-            clock.advance(dt);
-            harbour->update(dt);
-            scene.update(dt);
-            Style::get().flush();
-            qm::RenderTarget::update_all(dt);
-        }
-    };
+    auto frames = [&](int n) { rig.frames(n); };
     auto snap = [&](const std::string& name, int n = 24) {
-        frames(n);
-        qm::Image img;
-        const bool ok = harbour_picture::draw(*pf, scene, *harbour, true, &img) &&
-                        qm::write_png(out + "/fest_" + name + ".png", img);
-        std::printf("%s %s/fest_%s.png\n", ok ? "wrote" : "FAILED", out.c_str(), name.c_str());
+        rig.snap(args.out + "/fest_" + name + ".png", n);
     };
 
     // Whatever greets the player at the start (the login reward, a welcome) is tapped away first.
@@ -160,10 +121,9 @@ int main(int argc, char** argv) {
     for (const char* rid : {"r2", "r3", "r4", "r5"}) {
         qm::Json& unlocked = g.s["unlocked"];
         unlocked.push_back(rid);
-        harbour.reset();
-        scene.clear();
+        rig.stop();
         g.switch_region(rid);
-        harbour = std::make_unique<HarbourScene>(g, scene, mc);
+        harbour = &rig.start();
         frames(30);
         harbour->cam_override = true;
         scene.camera.position = {0.0f, 46.0f, 30.0f};

@@ -7,45 +7,24 @@
 // home), the login calendar, the build panel with its cards, the Hall of Fame, the rebirth
 // question, the star tree, a tip and the bottleneck sign. Needs a GL context: run it with
 // SDL_VIDEODRIVER=offscreen on a machine without a display.
-#include <cstdio>
-#include <memory>
+#include <algorithm>
 #include <string>
 
-#include "engine/core/clock.h"
-#include "engine/render/render_target.h"
-#include "engine/scene/scene.h"
-#include "game/harbour/harbour_scene.h"
 #include "game/harbour/stations.h"
 #include "game/hud/hud.h"
 #include "game/meta/bottleneck.h"
 #include "game/meta/jobs.h"
 #include "game/meta/legacy.h"
-#include "game/state/game_state.h"
-#include "game/view/style.h"
-#include "support/harbour_picture.h"
+#include "support/shot_rig.h"
 
 int main(int argc, char** argv) {
-    const std::string out = argc > 1 ? argv[1] : "/tmp";
-    int w = 450, h = 975;
-    if (argc > 2) std::sscanf(argv[2], "%dx%d", &w, &h);
-    const std::string lang = argc > 3 ? argv[3] : "en";
-    std::string error;
-    auto pf = harbour_picture::open(w, h, error);
-    if (!pf) {
-        std::fprintf(stderr, "jobs_shots: %s\n", error.c_str());
-        return 1;
-    }
-    qm::FakeClock clock(1767225600.0 + 10 * 3600.0);
-    GameEnv env;
-    env.clock = &clock;
-    env.data_dir = out + "/jobs_shots_data";
-    env.has_seed = true;
-    env.seed = 11;
-    env.load = false;
-    env.device_lang = lang;
-    Game g(env);
+    const shot_rig::Args a = shot_rig::parse(argc, argv);
+    auto pf = shot_rig::open(a, "jobs_shots");
+    if (!pf) return 1;
+    shot_rig::Rig rig(*pf, a.out + "/jobs_shots_data", 11, a.lang);
+    Game& g = rig.game();
+    qm::FakeClock& clock = rig.clock();
     using qm::Json;
-    g.s["lang"] = lang;
     g.s["coins"] = 48200;
     g.s["pearls"] = 64;
     g.s["up"]["light"] = 4;
@@ -64,31 +43,13 @@ int main(int argc, char** argv) {
     g.s["feat"] = Json::array();
     g.open_features();
 
-    qm::Scene scene;
-    Style::get().attach(scene);
-    HarbourConfig mc;
-    mc.view_w = w;
-    mc.view_h = h;
-    auto harbour = std::make_unique<HarbourScene>(g, scene, mc);
-    Hud& hud = harbour->hud();
-    Jobs& jobs = *harbour->find<Jobs>();
-    Legacy& legacy = *harbour->find<Legacy>();
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            const double dt = 1.0 / 30;
-            clock.advance(dt);
-            harbour->update(dt);
-            scene.update(dt);
-            Style::get().flush();
-            qm::RenderTarget::update_all(dt);
-        }
-    };
+    HarbourScene& harbour = rig.start();
+    Hud& hud = harbour.hud();
+    Jobs& jobs = *harbour.find<Jobs>();
+    Legacy& legacy = *harbour.find<Legacy>();
+    auto frames = [&](int n) { rig.frames(n); };
     auto snap = [&](const std::string& name, int n = 24) {
-        frames(n);
-        qm::Image img;
-        const bool ok = harbour_picture::draw(*pf, scene, *harbour, true, &img) &&
-                        qm::write_png(out + "/jobs_" + name + ".png", img);
-        std::printf("%s %s\n", ok ? "wrote" : "FAILED", (out + "/jobs_" + name + ".png").c_str());
+        rig.snap(a.out + "/jobs_" + name + ".png", n);
     };
     frames(40);
     // The calendar opens by itself after four seconds.
@@ -119,7 +80,7 @@ int main(int argc, char** argv) {
     // The build panel with its speed-up cards.
     g.s["builds"]["crate"] =
         Json{{"id", "crateCap"}, {"end", clock.unix_time() + 2400}, {"dur", 3600}};
-    harbour->find<Stations>()->_build_panel("crateCap");
+    harbour.find<Stations>()->_build_panel("crateCap");
     snap("build_cards");
     hud.close_panel();
 

@@ -6,74 +6,25 @@
 // the lab, the album, the wardrobe, the world map (with a harbour selected), a gift in the sea
 // and a close-up of the character wearing a costume. Needs a GL context: run it with
 // SDL_VIDEODRIVER=offscreen on a machine without a display.
-#include <cstdio>
-#include <memory>
 #include <string>
+#include <utility>
 
-#include "engine/core/clock.h"
-#include "engine/render/render_target.h"
-#include "engine/render/renderer.h"
-#include "engine/scene/scene.h"
-#include "game/harbour/harbour_scene.h"
 #include "game/hud/hud.h"
 #include "game/meta/meta.h"
 #include "game/meta/world_map.h"
 #include "game/state/data_fish.h"
 #include "game/state/data_regions.h"
-#include "game/state/game_state.h"
 #include "game/view/actor.h"
-#include "game/view/style.h"
-#include "support/harbour_picture.h"
-
-namespace {
-
-struct Shot {
-    qm::Platform& pf;
-    qm::FakeClock& clock;
-    qm::Scene& scene;
-    HarbourScene& main;
-    Meta& meta;
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            const double dt = 1.0 / 30;
-            clock.advance(dt);
-            main.update(dt);
-            scene.update(dt);
-            Style::get().flush();
-            qm::RenderTarget::update_all(dt);
-        }
-    }
-    bool write(const std::string& path) {
-        qm::Image img;
-        const bool ok =
-            harbour_picture::draw(pf, scene, main, true, &img) && qm::write_png(path, img);
-        std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-        return ok;
-    }
-};
-
-}  // namespace
+#include "support/shot_rig.h"
 
 int main(int argc, char** argv) {
-    const std::string out = argc > 1 ? argv[1] : "/tmp";
-    int w = 450, h = 975;
-    if (argc > 2) std::sscanf(argv[2], "%dx%d", &w, &h);
-    std::string error;
-    auto pf = harbour_picture::open(w, h, error);
-    if (!pf) {
-        std::fprintf(stderr, "meta_shots: %s\n", error.c_str());
-        return 1;
-    }
-    qm::FakeClock clock(1767225600.0 + 10 * 3600.0);
-    GameEnv env;
-    env.clock = &clock;
-    env.data_dir = out + "/meta_shots_data";
-    env.has_seed = true;
-    env.seed = 7;
-    env.load = false;
-    env.device_lang = "en";
-    Game g(env);
-    g.s["lang"] = "en";
+    const shot_rig::Args args = shot_rig::parse(argc, argv);
+    auto pf = shot_rig::open(args, "meta_shots");
+    if (!pf) return 1;
+    shot_rig::Rig rig(*pf, args.out + "/meta_shots_data", 7, "en");
+    Game& g = rig.game();
+    qm::FakeClock& clock = rig.clock();
+    qm::Scene& scene = rig.scene();
     g.s["coins"] = 18450;
     g.s["pearls"] = 64;
     g.s["up"]["light"] = 11;
@@ -107,20 +58,14 @@ int main(int argc, char** argv) {
     // Today's login reward is taken, so its reveal does not cover the screens.
     g.s["streak"] = qm::Json{{"day", g.today()}, {"n", 1}};
 
-    qm::Scene scene;
-    Style::get().attach(scene);
-    HarbourConfig mc;
-    mc.view_w = w;
-    mc.view_h = h;
-    auto harbour = std::make_unique<HarbourScene>(g, scene, mc);
+    HarbourScene* harbour = &rig.start();
     Meta& meta = *harbour->find<Meta>();
-    Shot shot{*pf, clock, scene, *harbour, meta};
     Hud& hud = harbour->hud();
-    shot.frames(30);
+    rig.frames(30);
 
     auto snap = [&](const std::string& name, int n = 24) {
-        shot.frames(n);
-        shot.write(out + "/meta_" + name + ".png");
+        rig.frames(n);
+        rig.write(args.out + "/meta_" + name + ".png");
     };
     meta.on_action("shop");
     snap("shop");
@@ -148,7 +93,7 @@ int main(int argc, char** argv) {
     meta.map()->select(2);
     snap("map_select");
     meta.close_map();
-    shot.frames(10);
+    rig.frames(10);
 
     meta._spawn_gift("chest");
     meta._spawn_gift("bottle");

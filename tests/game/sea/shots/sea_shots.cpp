@@ -7,21 +7,13 @@
 // events (the first target of a warning tapped, the weather faded in), and
 // OUT_DIR/sea_night_<place>.png of the first harbour at full night with the watchman hired.
 // Needs a GL context: run it with SDL_VIDEODRIVER=offscreen on a machine without a display.
-#include <cstdio>
-#include <memory>
 #include <string>
 
-#include "engine/core/clock.h"
-#include "engine/render/render_target.h"
-#include "engine/scene/scene.h"
-#include "game/harbour/harbour_scene.h"
 #include "game/hud/hud.h"
 #include "game/sea/night.h"
 #include "game/sea/storm.h"
-#include "game/state/game_state.h"
 #include "game/view/actor.h"
-#include "game/view/style.h"
-#include "support/harbour_picture.h"
+#include "support/shot_rig.h"
 
 namespace {
 
@@ -35,60 +27,36 @@ constexpr Place PLACES[] = {
 };
 
 struct Shot {
-    qm::Platform& pf;
-    qm::FakeClock clock{1767225600.0 + 10 * 3600.0};
-    std::unique_ptr<Game> g;
-    qm::Scene scene;
-    std::unique_ptr<HarbourScene> main;
+    shot_rig::Rig rig;
 
     Shot(qm::Platform& p, const std::string& dir, const char* region, float x, float z,
          double night)
-        : pf(p) {
-        GameEnv env;
-        env.clock = &clock;
-        env.data_dir = dir;
-        env.has_seed = true;
-        env.seed = 11;
-        env.load = false;
-        env.device_lang = "en";
-        g = std::make_unique<Game>(env);
-        g->s["lang"] = "en";
-        g->s["cur"] = region;
-        g->s["unlocked"] = qm::Json::array({"r1", "r2", "r3", "r4", "r5"});
-        g->s["coins"] = 52000;
-        g->s["pearls"] = 140;
-        g->s["up"]["light"] = 4;
+        : rig(p, dir, 11, "en") {
+        Game& g = rig.game();
+        g.s["cur"] = region;
+        g.s["unlocked"] = qm::Json::array({"r1", "r2", "r3", "r4", "r5"});
+        g.s["coins"] = 52000;
+        g.s["pearls"] = 140;
+        g.s["up"]["light"] = 4;
         for (const char* id : {"fisher", "autoProc", "rawCarrier", "packCarrier", "collector"})
-            g->s["up"][id] = 2;
-        g->s["stats"]["play"] = 4000;
-        g->s["stats"]["sold"] = 300;
-        g->s["storm_at"] = 90000;
-        g->s["player"] = qm::Json::array({x, z});
+            g.s["up"][id] = 2;
+        g.s["stats"]["play"] = 4000;
+        g.s["stats"]["sold"] = 300;
+        g.s["storm_at"] = 90000;
+        g.s["player"] = qm::Json::array({x, z});
         if (night > 0) {
-            g->set_mark("force_night", night);
-            g->s["guard"] = 2;
+            g.set_mark("force_night", night);
+            g.s["guard"] = 2;
         }
-        Style::get().attach(scene);
-        HarbourConfig mc;
-        mc.view_w = pf.width();
-        mc.view_h = pf.height();
-        main = std::make_unique<HarbourScene>(*g, scene, mc);
+        rig.start();
     }
-    ~Shot() {
-        main.reset();
-        Style::get().detach(scene);
-    }
-    Storm& storm() { return *main->find<Storm>(); }
+    Storm& storm() { return *rig.harbour().find<Storm>(); }
     void frames(int n, double dt = 1.0 / 30) {
         for (int i = 0; i < n; ++i) {
-            clock.advance(dt);
-            main->update(dt);
-            scene.update(dt);
-            Style::get().flush();
-            qm::RenderTarget::update_all(dt);
+            rig.frames(1, dt);
             // The welcome's daily reward and the login calendar are not what these pictures
             // are of.
-            Hud& hud = main->hud();
+            Hud& hud = rig.harbour().hud();
             if (hud.rewards_open() && i % 10 == 0) hud.reveal_tap();
             if (!hud.panel_open.empty()) hud.close_panel();
         }
@@ -97,39 +65,30 @@ struct Shot {
     bool write(const std::string& path) {
         for (int i = 0; i < 3; ++i) {
             frames(1);
-            harbour_picture::draw(pf, scene, *main, true);
-            pf.present();
+            harbour_picture::draw(rig.platform(), rig.scene(), rig.harbour(), true);
+            rig.platform().present();
         }
-        qm::Image img;
-        const bool ok =
-            harbour_picture::draw(pf, scene, *main, true, &img) && qm::write_png(path, img);
-        pf.present();
-        std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-        return ok;
+        return rig.write(path);
     }
     void tap_first() {
         Storm& s = storm();
         if (s.targets().empty()) return;
-        const qm::Node* n = scene.get(s.targets()[0].node);
+        const qm::Node* n = rig.scene().get(s.targets()[0].node);
         if (!n) return;
         glm::vec2 p;
         const float lift = s.kind() == "fog" ? 4.0f : 1.5f;
-        if (main->to_screen(n->world_position() + qm::vec3(0, lift, 0), p)) main->tap(p);
+        HarbourScene& main = rig.harbour();
+        if (main.to_screen(n->world_position() + qm::vec3(0, lift, 0), p)) main.tap(p);
     }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string out = argc > 1 ? argv[1] : "/tmp";
-    int w = 450, h = 975;
-    if (argc > 2) std::sscanf(argv[2], "%dx%d", &w, &h);
-    std::string error;
-    auto pf = harbour_picture::open(w, h, error);
-    if (!pf) {
-        std::fprintf(stderr, "sea_shots: %s\n", error.c_str());
-        return 1;
-    }
+    const shot_rig::Args args = shot_rig::parse(argc, argv);
+    auto pf = shot_rig::open(args, "sea_shots");
+    if (!pf) return 1;
+    const std::string& out = args.out;
     const std::string data = out + "/sea_shots_data";
     for (const Place& p : PLACES) {
         Shot hb(*pf, data, p.region, p.x, p.z, 0.0);

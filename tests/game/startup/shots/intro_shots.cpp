@@ -15,6 +15,7 @@
 #include "game/startup/intro.h"
 #include "game/startup/updater.h"
 #include "game/state/game_state.h"
+#include "support/shot_rig.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -47,21 +48,11 @@ bool shot(qm::Platform& pf, Intro& intro, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string out = argc > 1 ? argv[1] : "/tmp";
-    int w = 450, h = 975;
-    if (argc > 2) std::sscanf(argv[2], "%dx%d", &w, &h);
-    qm::PlatformConfig pc;
-    pc.width = w;
-    pc.height = h;
-    pc.fixed_step = true;
-    pc.fps_cap = 0;
-    std::string error;
-    auto pf = qm::Platform::create(pc, error);
-    if (!pf || !pf->renderer().draws()) {
-        std::fprintf(stderr, "intro_shots: %s\n",
-                     pf ? "the renderer does not draw" : error.c_str());
-        return 1;
-    }
+    const shot_rig::Args args = shot_rig::parse(argc, argv);
+    auto pf = shot_rig::open(args, "intro_shots");
+    if (!pf) return 1;
+    const std::string& out = args.out;
+    const int w = args.w, h = args.h;
     TempDir data;
     GameEnv env;
     env.data_dir = data.path();
