@@ -11,6 +11,7 @@
 #include "game/aquarium/aquarium.h"
 #include "game/aquarium/aquarium_view.h"
 #include "game/meta/meta_fixture.h"
+#include "support/hud_probe.h"
 
 struct AquariumFixture : ::testing::Test {
     GameFixture gf{false, "en"};
@@ -66,26 +67,13 @@ struct AquariumFixture : ::testing::Test {
         return uid;
     }
     AquariumView& view() { return *aq->view(); }
-    bool toasted(const std::string& text) const {
-        for (const auto& t : hud->toasts())
-            if (t.text == text) return true;
-        return false;
-    }
+    bool toasted(const std::string& text) const { return hud_probe::toasted(*hud, text); }
     bool heard(const std::string& s) const {
         for (const auto& x : sounds)
             if (x == s) return true;
         return false;
     }
-    const hud::PanelRow* row(const std::string& title) const {
-        for (const auto& r : hud->panel().rows)
-            if (r.title.rfind(title, 0) == 0) return &r;
-        return nullptr;
-    }
-    size_t row_index(const std::string& title) const {
-        const auto& rows = hud->panel().rows;
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].title.rfind(title, 0) == 0) return i;
-        return rows.size();
-    }
+    const hud::PanelRow* row(const std::string& title) const { return hud_probe::row(*hud, title); }
+    size_t row_index(const std::string& title) const { return hud_probe::row_index(*hud, title); }
     int64_t coins() const { return qm::js::i64(g.s, "coins", 0); }
 };

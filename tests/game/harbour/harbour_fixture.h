@@ -1,6 +1,7 @@
 #pragma once
 // The real harbour scene on a scene with no renderer, a pinned clock and seed, stepped by hand.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -45,6 +46,20 @@ struct HarbourFixture : GameFixture {
         cfg.quit = [this](int) { quit = true; };
         main = std::make_unique<HarbourScene>(*game, *scene, cfg);
     }
+    // Saves the record and starts the game anew from that save on disk, the harbour rebuilt by
+    // the scene's reload as the app's loop rebuilds it (`rebuilt` runs after each rebuild).
+    void restart_from_disk(std::function<void()> rebuilt = {}) {
+        game->save_game();
+        main.reset();
+        game = make(true);
+        start();
+        scene->set_builder([this, rebuilt = std::move(rebuilt)](qm::Scene&) {
+            start();
+            ++rebuilds;
+            if (rebuilt) rebuilt();
+        });
+    }
+    int rebuilds = 0;
     // One frame as the app runs it.
     void frame(double dt = 1.0 / 60.0) {
         main->update(dt);

@@ -21,16 +21,8 @@ namespace {
 struct LateHarbour : HarbourFixture {
     explicit LateHarbour(const std::function<void(Json&)>& save) {
         save(game->s);
-        game->save_game();
-        main.reset();
-        game = make(true);
-        start();
-        scene->set_builder([this](qm::Scene&) {
-            start();
-            ++rebuilds;
-        });
+        restart_from_disk();
     }
-    int rebuilds = 0;
     Hud& hud() { return main->hud(); }
     // Presses the first row whose title or button starts with `text`.
     bool press(const std::string& text) {

@@ -22,16 +22,8 @@ namespace {
 struct MetaHarbour : HarbourFixture {
     explicit MetaHarbour(const std::function<void(qm::Json&)>& save) {
         save(game->s);
-        game->save_game();
-        main.reset();
-        game = make(true);
-        start();
-        scene->set_builder([this](qm::Scene&) {
-            start();
-            ++rebuilds;
-        });
+        restart_from_disk();
     }
-    int rebuilds = 0;
     Hud& hud() { return main->hud(); }
     void input(qm::InputType type, glm::vec2 at = {0, 0}) {
         qm::InputEvent e;

@@ -18,6 +18,7 @@
 #include "game/view/world.h"
 #include "game/state/game_fixture.h"
 #include "game/state/game_state.h"
+#include "support/hud_probe.h"
 
 // The harbour context as the meta layer sees it, with counters for what it asks of the harbour:
 // saves, reloads, station refreshes, re-dressing, festival points; and the screens other
@@ -135,27 +136,13 @@ struct MetaFixture : ::testing::Test {
             step(0.8);
         }
     }
-    bool toasted(const std::string& text) const {
-        for (const auto& t : hud->toasts())
-            if (t.text == text) return true;
-        return false;
-    }
+    bool toasted(const std::string& text) const { return hud_probe::toasted(*hud, text); }
     std::string last_toast() const {
         return hud->toasts().empty() ? std::string() : hud->toasts().back().text;
     }
     const hud::PanelModel& panel() const { return hud->panel(); }
-    // The first row whose title starts with `title`, or nullptr.
-    const hud::PanelRow* row(const std::string& title) const {
-        for (const auto& r : hud->panel().rows)
-            if (r.title.rfind(title, 0) == 0) return &r;
-        return nullptr;
-    }
-    size_t row_index(const std::string& title) const {
-        const auto& rows = hud->panel().rows;
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].title.rfind(title, 0) == 0) return i;
-        return rows.size();
-    }
+    const hud::PanelRow* row(const std::string& title) const { return hud_probe::row(*hud, title); }
+    size_t row_index(const std::string& title) const { return hud_probe::row_index(*hud, title); }
     // Where a gift's tap point lies on screen.
     glm::vec2 screen_of(const Meta::Gift& gift) const {
         glm::vec2 s;

@@ -15,6 +15,7 @@
 #include "game/state/data_guide.h"
 #include "game/state/data_town.h"
 #include "game/town/town.h"
+#include "support/hud_probe.h"
 
 struct TownFixture : HarbourFixture {
     static constexpr double DT = 0.0625;
@@ -40,18 +41,9 @@ struct TownFixture : HarbourFixture {
         // Today's login reward already taken: no coins turn up that the town did not earn.
         game->s["streak"] = qm::Json{{"day", game->today()}, {"n", 1}};
         shape(game->s);
-        game->save_game();
-        main.reset();
-        game = make(true);
-        start();
-        scene->set_builder([this](qm::Scene&) {
-            start();
-            ++rebuilds;
-            hold_customers();
-        });
+        restart_from_disk([this] { hold_customers(); });
         hold_customers();
     }
-    int rebuilds = 0;
 
     Town& town() { return *main->find<Town>(); }
     qm::Json& s() { return game->s; }
@@ -68,11 +60,7 @@ struct TownFixture : HarbourFixture {
         for (int i = 0; i < n; ++i) frame(dt);
     }
     void run(double seconds) { steps(int(std::lround(seconds / DT))); }
-    bool toasted(const std::string& text) {
-        for (const auto& t : hud().toasts())
-            if (t.text == text) return true;
-        return false;
-    }
+    bool toasted(const std::string& text) { return hud_probe::toasted(hud(), text); }
     bool floated(const std::string& text) {
         for (const auto& f : hud().floats())
             if (f.text == text) return true;
