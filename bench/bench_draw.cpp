@@ -179,6 +179,9 @@ void BM_Draw(benchmark::State& st, Kind kind, int w, int h, bool low) {
 // From nothing to the first drawn frame of the late-game harbour: the window and GL context,
 // the renderer with its shaders, the harbour built from the record, one step and one frame.
 void BM_StartupToFirstFrame(benchmark::State& st) {
+    // Where the time goes: the window with the renderer, the harbour built, its first frame.
+    double open_ms = 0, build_ms = 0, frame_ms = 0;
+    int rounds = 0;
     for (auto _ : st) {
         auto t0 = Clock::now();
         std::string error;
@@ -188,15 +191,26 @@ void BM_StartupToFirstFrame(benchmark::State& st) {
             return;
         }
         Style::apply_graphics(platform->renderer().settings, false);
+        const double opened = since(t0);
         Automated h;
+        const double built = since(t0);
         qm::Input input;
         platform->begin_frame(input);
         h.frame();
         harbour_picture::draw(*platform, h.scene, *h.main, true);
         platform->present();
         platform->renderer().finish();
-        st.SetIterationTime(since(t0) / 1000.0);
+        const double total = since(t0);
+        st.SetIterationTime(total / 1000.0);
+        open_ms += opened;
+        build_ms += built - opened;
+        frame_ms += total - built;
+        ++rounds;
     }
+    if (rounds == 0) return;
+    st.counters["open_ms"] = open_ms / rounds;
+    st.counters["build_ms"] = build_ms / rounds;
+    st.counters["frame_ms"] = frame_ms / rounds;
 }
 
 // `--shots=DIR`: instead of measuring, writes DIR/<harbour>_<size>_<graphics>.png of every case
@@ -238,7 +252,11 @@ int write_shots(const std::string& dir) {
 int list_batches(const std::string& which) {
     Kind k = which == "late" ? Kind::Late : which == "r5" ? Kind::R5 : Kind::Fresh;
     std::unique_ptr<BenchHarbour> hb = make_harbour(k, false);
-    for (int i = 0; i < 13; ++i) hb->frame();
+    // The late harbour as the benchmark draws it: its belts full.
+    for (int i = 0; i < 13; ++i) {
+        if (k == Kind::Late && i == 6) static_cast<Automated*>(hb.get())->load_belts();
+        hb->frame();
+    }
     hb->scene.update_transforms();
     qm::RenderQueue q;
     q.build(hb->scene, 450.0f / 975.0f, true);
@@ -251,14 +269,22 @@ int list_batches(const std::string& which) {
     for (int g = 0; g < int(qm::DrawGroup::Count); ++g)
         for (const qm::Batch& b : q.groups[g]) rows.push_back({names[g], &b});
     for (const qm::Batch& b : q.shadow) rows.push_back({"shadow", &b});
-    auto tris = [](const qm::Batch* b) { return uint64_t(b->index_count / 3) * b->instance_count; };
+    auto tris = [](const qm::Batch* b) {
+        return uint64_t(b->index_count / 3) * b->instance_count * (b->hull ? 2 : 1);
+    };
     std::stable_sort(rows.begin(), rows.end(),
                      [&](const Row& a, const Row& b) { return tris(a.b) > tris(b.b); });
-    for (const Row& r : rows)
-        std::printf("%-11s %-36s shading %d  %5u triangles x %4u = %7llu\n", r.group,
+    uint64_t total = 0;
+    for (const Row& r : rows) {
+        std::printf("%-11s %-36s shading %d%s  %5u triangles x %4u = %7llu\n", r.group,
                     r.b->mesh->name.empty() ? "(unnamed)" : r.b->mesh->name.c_str(),
-                    r.b->material ? int(r.b->material->shading) : -1, r.b->index_count / 3,
-                    r.b->instance_count, static_cast<unsigned long long>(tris(r.b)));
+                    r.b->material ? int(r.b->material->shading) : -1, r.b->hull ? "+hull" : "     ",
+                    r.b->index_count / 3, r.b->instance_count,
+                    static_cast<unsigned long long>(tris(r.b)));
+        total += tris(r.b);
+    }
+    std::printf("%zu batches, %llu triangles, %zu billboards\n", rows.size(),
+                static_cast<unsigned long long>(total), q.billboards.size());
     return 0;
 }
 

@@ -618,7 +618,7 @@ private:
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->w, img->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          img->rgba.data());
-            glGenerateMipmap(GL_TEXTURE_2D);
+            upload_mip_levels(*img);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -626,6 +626,36 @@ private:
             t.version = img->version;
         }
         return t.tex;
+    }
+
+    // The smaller levels of the bound texture, each the mean of 2x2 texels of the one above
+    // (what the driver's own generation does). Made here rather than by the driver: a CPU
+    // rasteriser generates them by drawing every level, and compiles the drawing's shaders the
+    // first time, which cost the first harbour frame more than all its labels' pixels.
+    void upload_mip_levels(const Image& img) {
+        int w = img.w, h = img.h;
+        const uint8_t* src = img.rgba.data();
+        for (int level = 1; w > 1 || h > 1; ++level) {
+            const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+            std::vector<uint8_t>& dst = mip_[level & 1];
+            dst.resize(size_t(nw) * nh * 4);
+            for (int y = 0; y < nh; ++y) {
+                const uint8_t* r0 = src + size_t(std::min(2 * y, h - 1)) * w * 4;
+                const uint8_t* r1 = src + size_t(std::min(2 * y + 1, h - 1)) * w * 4;
+                uint8_t* out = dst.data() + size_t(y) * nw * 4;
+                for (int x = 0; x < nw; ++x) {
+                    const size_t a = size_t(std::min(2 * x, w - 1)) * 4;
+                    const size_t b = size_t(std::min(2 * x + 1, w - 1)) * 4;
+                    for (int c = 0; c < 4; ++c)
+                        out[x * 4 + c] =
+                            uint8_t((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
+                }
+            }
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         dst.data());
+            src = dst.data();
+            w = nw, h = nh;
+        }
     }
 
     void ensure_view(ViewBuffers& v, int w, int h, int samples, bool with_out) {
@@ -1197,6 +1227,7 @@ private:
 
     RenderQueue queue_;
     std::vector<InstanceData> upload_;
+    std::vector<uint8_t> mip_[2];  // the last two mip levels made, reused
     std::unordered_map<uint32_t, Program> programs_;
     Program depth_prog_, sky_prog_, bb_prog_, bright_prog_, blur_prog_, comp_prog_, comp_aa_prog_,
         ui_prog_;
