@@ -164,6 +164,7 @@ void BM_Draw(benchmark::State& st, Kind kind, int w, int h, bool low) {
     st.counters["draw_calls"] = stats.draw_calls;
     st.counters["batches"] = stats.scene_batches;
     st.counters["shadow_batches"] = stats.shadow_batches;
+    st.counters["shadow_drawn"] = stats.shadow_drawn;
     st.counters["triangles"] = double(stats.triangles);
     st.counters["logic_ms"] = logic_ms / double(rounds * (NPASS + 1));
     st.counters["cpu_ms"] = full_cpu / double(rounds);

@@ -199,8 +199,9 @@ public:
         glDeleteBuffers(4, bufs);
         GLuint vaos[] = {empty_vao_, bb_vao_, ui_vao_};
         glDeleteVertexArrays(3, vaos);
-        glDeleteTextures(1, &shadow_tex_);
-        glDeleteFramebuffers(1, &shadow_fbo_);
+        GLuint shadow_texs[] = {shadow_tex_, still_tex_}, shadow_fbos[] = {shadow_fbo_, still_fbo_};
+        glDeleteTextures(2, shadow_texs);
+        glDeleteFramebuffers(2, shadow_fbos);
         glDeleteTextures(1, &white_);
     }
 
@@ -329,11 +330,13 @@ public:
         int sw = std::max(1, int(std::lround(win_w_ * settings.render_scale)));
         int sh = std::max(1, int(std::lround(win_h_ * settings.render_scale)));
         ensure_view(main_, sw, sh, view_samples(), false);
+        shadow_drawn_ = 0;
         bool shadows = settings.shadows && scene.sun.enabled && scene.sun.shadows;
         render_view(scene, main_, sw, sh, scene.env.background == Background::Transparent, shadows,
                     0, 0, 0, win_w_, win_h_, float(win_w_) / float(sw));
         stats_.scene_batches = queue_.stats.batches;
         stats_.shadow_batches = queue_.stats.shadow_batches;
+        stats_.shadow_drawn = shadow_drawn_;
         stats_.mesh_instances = queue_.stats.mesh_instances;
         stats_.billboards = queue_.stats.billboards;
         stats_.particles = queue_.stats.particles;
@@ -712,16 +715,22 @@ private:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    // The sun's map, and the map of its still casters (same size and format, for copying).
     void ensure_shadow_map(int w, int h) {
         if (shadow_tex_ && shadow_w_ == w && shadow_h_ == h) return;
-        glDeleteTextures(1, &shadow_tex_);
-        glDeleteFramebuffers(1, &shadow_fbo_);
+        GLuint texs[] = {shadow_tex_, still_tex_}, fbos[] = {shadow_fbo_, still_fbo_};
+        glDeleteTextures(2, texs);
+        glDeleteFramebuffers(2, fbos);
         shadow_w_ = w, shadow_h_ = h;
-        shadow_tex_ =
-            make_tex(w, h, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        shadow_fbo_ = fbo_with_tex(shadow_tex_, GL_DEPTH_ATTACHMENT);
+        for (auto [tex, fbo] : {std::pair{&shadow_tex_, &shadow_fbo_}, {&still_tex_, &still_fbo_}}) {
+            *tex = make_tex(w, h, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                            GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            *fbo = fbo_with_tex(*tex, GL_DEPTH_ATTACHMENT);
+        }
+        still_valid_ = false;
+        shadow_sampled_ = shadow_tex_;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
@@ -1039,10 +1048,8 @@ private:
             const ShadowView& sv = queue_.shadow_view;
             ensure_shadow_map(std::clamp(sv.width, 64, 4096), std::clamp(sv.height, 64, 4096));
             vs.shadow_vp = sv.view_proj;
-            glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
             glViewport(0, 0, shadow_w_, shadow_h_);
             glDepthMask(GL_TRUE);
-            glClear(GL_DEPTH_BUFFER_BIT);
             glEnable(GL_DEPTH_TEST);
             glDisable(GL_BLEND);
             glDisable(GL_CULL_FACE);  // thin props (flags, planks) must cast from both sides
@@ -1050,7 +1057,32 @@ private:
             glPolygonOffset(1.5f, 3.0f);
             glUseProgram(depth_prog_.id);
             glUniformMatrix4fv(depth_prog_.loc("u_view_proj"), 1, GL_FALSE, &vs.shadow_vp[0][0]);
-            for (const Batch& b : queue_.shadow) draw_batch(b);
+            // The still casters' map is drawn again only when they or the sun's view changed;
+            // every frame starts from a copy of it and adds the casters that moved.
+            const size_t still = queue_.shadow_still, all = queue_.shadow.size();
+            int drawn = 0;
+            if (still > 0 && (!still_valid_ || still_key_ != queue_.shadow_still_key)) {
+                glBindFramebuffer(GL_FRAMEBUFFER, still_fbo_);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                for (size_t i = 0; i < still; ++i) draw_batch(queue_.shadow[i]);
+                drawn += int(still);
+                still_valid_ = true;
+                still_key_ = queue_.shadow_still_key;
+            }
+            shadow_sampled_ = still > 0 && all == still ? still_tex_ : shadow_tex_;
+            if (all > still || still == 0) {
+                if (still > 0) {
+                    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_fbo_);
+                    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_fbo_);
+                    glBlitFramebuffer(0, 0, shadow_w_, shadow_h_, 0, 0, shadow_w_, shadow_h_,
+                                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                }
+                glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+                if (still == 0) glClear(GL_DEPTH_BUFFER_BIT);
+                for (size_t i = still; i < all; ++i) draw_batch(queue_.shadow[i]);
+                drawn += int(all - still);
+            }
+            shadow_drawn_ = drawn;
             glDisable(GL_POLYGON_OFFSET_FILL);
             // Bias the lookups toward the light a touch more than the offset does.
             mat4 bias(1.0f);
@@ -1063,7 +1095,7 @@ private:
             vs.shadow_vp = mat4(1.0f);
         }
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadow_tex_ ? shadow_tex_ : white_);
+        glBindTexture(GL_TEXTURE_2D, shadow_sampled_ ? shadow_sampled_ : white_);
         glActiveTexture(GL_TEXTURE0);
 
         glBindFramebuffer(GL_FRAMEBUFFER, vb.fbo);
@@ -1239,6 +1271,11 @@ private:
     GLuint inst_buf_ = 0, empty_vao_ = 0, bb_vao_ = 0, bb_buf_ = 0;
     GLuint ui_vao_ = 0, ui_vbo_ = 0, ui_ibo_ = 0;
     GLuint shadow_tex_ = 0, shadow_fbo_ = 0;
+    GLuint still_tex_ = 0, still_fbo_ = 0;
+    GLuint shadow_sampled_ = 0;  // the map the frame reads: the still casters' when none moved
+    bool still_valid_ = false;
+    uint64_t still_key_ = 0;
+    int shadow_drawn_ = 0;  // shadow batches drawn this frame
     int shadow_w_ = 0, shadow_h_ = 0;
     GLuint white_ = 0;
 };

@@ -47,7 +47,15 @@ public:
         stats_.billboards = queue_.stats.billboards;
         stats_.particles = queue_.stats.particles;
         stats_.triangles = queue_.stats.triangles;
-        stats_.draw_calls += queue_.draw_calls() + queue_.stats.shadow_batches;
+        // The still casters' map is kept while they and the sun's view stay as they were.
+        int drawn = int(queue_.shadow.size() - queue_.shadow_still);
+        if (queue_.shadow_still > 0 && (!still_valid_ || still_key_ != queue_.shadow_still_key)) {
+            drawn += int(queue_.shadow_still);
+            still_valid_ = true;
+            still_key_ = queue_.shadow_still_key;
+        }
+        stats_.shadow_drawn = drawn;
+        stats_.draw_calls += queue_.draw_calls() + drawn;
     }
 
     void draw_2d(const DrawList2D& list) override {
@@ -62,6 +70,8 @@ public:
 private:
     RenderQueue queue_;
     int width_ = 0, height_ = 0;
+    bool still_valid_ = false;
+    uint64_t still_key_ = 0;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <iterator>
@@ -167,6 +168,10 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
     }
     shadow_map_.clear();
     shadow_used_ = 0;
+    still_map_.clear();
+    still_used_ = 0;
+    shadow_still = 0;
+    if (shadows) ++cast_frame_;
 
     const Camera& cam = scene.camera;
     mat4 view = cam.view();
@@ -205,6 +210,18 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
             }
             float depth = glm::dot(wb.center() - cam_pos, cam_fwd);
             InstanceData inst{w, mod};
+            // A caster in the same place with the same mesh as last frame goes with the still.
+            bool still = false;
+            if (in_shadow) {
+                Placed& was = placed_[n];
+                still = was.seen + 1 == cast_frame_ && was.mesh == mesh->id &&
+                        was.version == mesh->version && !mesh->dynamic &&
+                        std::memcmp(&was.world, &w, sizeof w) == 0;
+                was = Placed{w, mesh->id, mesh->version, cast_frame_};
+            }
+            auto& cast_map = still ? still_map_ : shadow_map_;
+            auto& cast_pending = still ? still_pending_ : shadow_pending_;
+            size_t& cast_used = still ? still_used_ : shadow_used_;
             size_t nsurf = std::max<size_t>(1, mesh->surfaces.size());
             // A caster whose every surface casts is drawn whole into the map, with the coarse
             // copy of its mesh when that is much lighter.
@@ -217,7 +234,7 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                 if (whole) {
                     const Mesh* caster =
                         coarse_caster(part.mesh, wb.largest_extent() / shadow_view.texel);
-                    add(shadow_map_, shadow_pending_, shadow_used_, caster, 0,
+                    add(cast_map, cast_pending, cast_used, caster, 0,
                         uint32_t(caster->indices.size()), nullptr, inst, 0, true);
                     in_shadow = false;
                 }
@@ -256,8 +273,8 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                             inst, depth, false);
                 }
                 if (in_shadow && mat->casts_shadow && !mat->is_transparent() && mod.a >= 0.999f)
-                    add(shadow_map_, shadow_pending_, shadow_used_, mesh, first, count, nullptr,
-                        inst, 0, true);
+                    add(cast_map, cast_pending, cast_used, mesh, first, count, nullptr, inst, 0,
+                        true);
             }
         }
 
@@ -305,8 +322,33 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
         // Let a one-off crowd's leftover entries go rather than keep them forever.
         if (pending_[g].size() > used_[g] * 2 + 64) pending_[g].resize(used_[g]);
     }
+    flatten(still_pending_, still_used_, shadow);
+    if (still_pending_.size() > still_used_ * 2 + 64) still_pending_.resize(still_used_);
+    shadow_still = shadow.size();
     flatten(shadow_pending_, shadow_used_, shadow);
     if (shadow_pending_.size() > shadow_used_ * 2 + 64) shadow_pending_.resize(shadow_used_);
+    // What the still casters' map shows: their batches in order, every instance's place, and
+    // the map's view and size.
+    uint64_t key = 0xcbf29ce484222325ull;
+    auto mix = [&key](const void* p, size_t bytes) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < bytes; ++i) key = (key ^ b[i]) * 0x100000001b3ull;
+    };
+    mix(&shadow_view.view_proj, sizeof shadow_view.view_proj);
+    mix(&shadow_view.width, sizeof shadow_view.width);
+    mix(&shadow_view.height, sizeof shadow_view.height);
+    for (size_t i = 0; i < shadow_still; ++i) {
+        const Batch& b = shadow[i];
+        const uint64_t ids[] = {b.mesh->id, b.mesh->version, b.first_index, b.index_count,
+                                b.instance_count};
+        mix(ids, sizeof ids);
+        for (uint32_t j = 0; j < b.instance_count; ++j)
+            mix(&instances[b.first_instance + j].model, sizeof(mat4));
+    }
+    shadow_still_key = key;
+    // Casters gone for a while are forgotten.
+    if (shadows && cast_frame_ % 256 == 0)
+        std::erase_if(placed_, [this](const auto& e) { return e.second.seen + 2 < cast_frame_; });
 
     // Solid hulls go after every solid surface whatever their priority: the depth test gives the
     // same picture either way, and drawn last a hull's inside is hidden before it is shaded, so

@@ -85,7 +85,13 @@ public:
 
     std::vector<InstanceData> instances;
     std::vector<Batch> groups[int(DrawGroup::Count)];
+    // The sun's casters: first those that have not moved since the last frame, then the rest.
+    // The still ones draw the same depth frame after frame, so a renderer may keep their map
+    // and redraw it only when `shadow_still_key` changes (it covers their meshes, places and
+    // the map's view and size).
     std::vector<Batch> shadow;
+    size_t shadow_still = 0;
+    uint64_t shadow_still_key = 0;
     std::vector<BillboardItem> billboards;  // sorted: depth-tested first, then by priority
     ShadowView shadow_view;                 // the casters' map, when shadows were asked for
     RenderStatsCpu stats;
@@ -132,15 +138,23 @@ private:
     };
     std::unordered_map<uint64_t, Coarse> coarse_;
     uint32_t frame_ = 0;
+    uint32_t cast_frame_ = 0;  // builds with shadows
 
     std::unordered_map<Key, uint32_t, KeyHash> maps_[int(DrawGroup::Count)];
     std::vector<Pending> pending_[int(DrawGroup::Count)];
-    std::unordered_map<Key, uint32_t, KeyHash> shadow_map_;
-    std::vector<Pending> shadow_pending_;
+    std::unordered_map<Key, uint32_t, KeyHash> shadow_map_, still_map_;
+    std::vector<Pending> shadow_pending_, still_pending_;
+    // Where each caster was last frame: one that is where it was is still.
+    struct Placed {
+        mat4 world{1.0f};
+        uint64_t mesh = 0;
+        uint32_t version = 0, seen = 0;
+    };
+    std::unordered_map<const void*, Placed> placed_;
     // Pending lists keep their entries (and the entries their capacity) between frames; only
     // the first `used` of them belong to the frame being built.
     size_t used_[int(DrawGroup::Count)] = {};
-    size_t shadow_used_ = 0;
+    size_t shadow_used_ = 0, still_used_ = 0;
 };
 
 }  // namespace qm

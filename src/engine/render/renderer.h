@@ -25,7 +25,8 @@ class RenderTarget;
 struct RenderStats {
     int draw_calls = 0;     // everything issued this frame (shadow, sky, meshes, 2D, post)
     int scene_batches = 0;  // mesh batches of the main 3D pass
-    int shadow_batches = 0;
+    int shadow_batches = 0;  // of the sun's map, drawn this frame or kept from an earlier one
+    int shadow_drawn = 0;    // of those, drawn this frame (the still casters' only when changed)
     int mesh_instances = 0;
     int billboards = 0;
     int particles = 0;

@@ -130,3 +130,55 @@ TEST(Showcase, LowGraphicsDrawsWithoutShadowsGlowOrOutlines) {
     EXPECT_EQ(img.w, 450) << "the 3D view is scaled up to the window";
     EXPECT_EQ(gl.platform->renderer().stats().shadow_batches, 0);
 }
+
+// The map of the casters that stood still is kept between frames: after things walked, stopped
+// and moved again, the picture is the one a renderer that never kept a map draws of the same
+// scene (no shadow left where a caster was, none missing where it went).
+TEST(Showcase, AKeptShadowMapDrawsWhatAFreshOneWould) {
+    Scene scene;
+    Showcase info = build_showcase(scene, {});
+    Image kept, fresh;
+    {
+        Gl gl;
+        ASSERT_TRUE(gl.platform) << gl.error;
+        Input input;
+        Renderer& r = gl.platform->renderer();
+        auto frame = [&](Image* out) {
+            gl.platform->begin_frame(input);
+            r.begin_frame(gl.platform->width(), gl.platform->height());
+            r.draw_scene(scene);
+            r.end_frame();
+            if (out) ASSERT_TRUE(r.read_frame(*out));
+            gl.platform->present();
+        };
+        for (int i = 0; i < 6; ++i) {
+            scene.update(1.0 / 30.0);
+            frame(nullptr);
+        }
+        for (int i = 0; i < 3; ++i) frame(nullptr);  // all still: the kept map alone
+        EXPECT_EQ(r.stats().shadow_drawn, 0);
+        Node* walker = scene.get(info.walker);
+        ASSERT_NE(walker, nullptr);
+        walker->translate({1.5f, 0, 0});
+        frame(nullptr);
+        EXPECT_GT(r.stats().shadow_drawn, 0) << "the walker left the still casters";
+        frame(nullptr);
+        frame(&kept);
+    }
+    {
+        Gl gl;
+        ASSERT_TRUE(gl.platform) << gl.error;
+        Input input;
+        gl.platform->begin_frame(input);
+        Renderer& r = gl.platform->renderer();
+        r.begin_frame(gl.platform->width(), gl.platform->height());
+        r.draw_scene(scene);
+        r.end_frame();
+        ASSERT_TRUE(r.read_frame(fresh));
+    }
+    ASSERT_EQ(kept.rgba.size(), fresh.rgba.size());
+    int differ = 0;
+    for (size_t i = 0; i < kept.rgba.size(); ++i)
+        differ += std::abs(int(kept.rgba[i]) - int(fresh.rgba[i])) > 2;
+    EXPECT_EQ(differ, 0);
+}

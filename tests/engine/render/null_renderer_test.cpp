@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "engine/mesh/builders.h"
 #include "engine/render/render_target.h"
@@ -172,4 +173,46 @@ TEST(RenderTargets, OnceLiveForAndFreedWithTheOwner) {
     size_t before = RenderTarget::all().size();
     once.reset();
     EXPECT_EQ(RenderTarget::all().size(), before - 1);
+}
+
+// The sun's map of the casters that stood still is kept until one of them moves, goes, or the
+// sun's view changes; the casters that move are drawn every frame.
+TEST(ShadowCache, StillCastersAreDrawnAgainOnlyWhenTheyChange) {
+    World w;
+    auto box = mesh::box({0.5f, 1.0f, 0.5f});
+    auto ball = mesh::sphere(0.4f);
+    Node* boxes[3];
+    for (int i = 0; i < 3; ++i) {
+        boxes[i] = w.s.create();
+        boxes[i]->set_mesh(box, make_toon(hex("FFB547")));
+        boxes[i]->set_position({float(i) * 2 - 2, 0, 0});
+    }
+    Node* walker = w.s.create();
+    walker->set_mesh(ball, make_toon(hex("3D8BFF")));
+    auto step = [&] {
+        walker->translate({0.05f, 0, 0});
+        return w.frame().shadow_drawn;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int drawn;
+    };
+    const Case cases[] = {
+        {"first frame: nothing is known to be still", [] {}, 2},
+        {"the boxes stood still: their map is drawn once", [] {}, 2},
+        {"nothing changed but the walker", [] {}, 1},
+        {"a box moves: it is drawn with the walker, the others' map again",
+         [&] { boxes[1]->translate({0, 0, 0.5f}); }, 3},
+        {"it stopped: the map of all three again", [] {}, 2},
+        {"still again", [] {}, 1},
+        {"a box goes", [&] { boxes[2]->visible = false; }, 2},
+        {"the sun turns", [&] { w.s.sun.yaw_deg += 10; }, 2},
+        {"and nothing else", [] {}, 1},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(step(), c.drawn) << c.what;
+        EXPECT_EQ(w.r->stats().shadow_batches, c.drawn == 3 ? 3 : 2) << c.what;
+    }
 }
