@@ -259,7 +259,12 @@ int list_batches(const std::string& which) {
         hb->frame();
     }
     hb->scene.update_transforms();
+    // Two frames, so the shadow casters that stood still between them are told apart.
     qm::RenderQueue q;
+    q.view_height_px = 975;
+    q.build(hb->scene, 450.0f / 975.0f, true);
+    hb->frame();
+    hb->scene.update_transforms();
     q.build(hb->scene, 450.0f / 975.0f, true);
     struct Row {
         const char* group;
@@ -269,7 +274,8 @@ int list_batches(const std::string& which) {
     const char* names[] = {"opaque", "water", "transparent", "additive"};
     for (int g = 0; g < int(qm::DrawGroup::Count); ++g)
         for (const qm::Batch& b : q.groups[g]) rows.push_back({names[g], &b});
-    for (const qm::Batch& b : q.shadow) rows.push_back({"shadow", &b});
+    for (size_t i = 0; i < q.shadow.size(); ++i)
+        rows.push_back({i < q.shadow_still ? "shadow/kept" : "shadow", &q.shadow[i]});
     auto tris = [](const qm::Batch* b) {
         return uint64_t(b->index_count / 3) * b->instance_count * (b->hull ? 2 : 1);
     };

@@ -48,4 +48,79 @@ MeshRef clustered(const Mesh& src, int cells) {
     return out;
 }
 
+MeshRef clustered_shaded(const Mesh& src, int cells) {
+    auto out = std::make_shared<Mesh>();
+    out->name = src.name + " (distant)";
+    if (src.primitive != Primitive::Triangles || src.indices.size() < 3 || src.verts.empty())
+        return out;
+    const Aabb& b = src.bounds();
+    const float cell = std::max(b.largest_extent(), 1e-6f) / float(std::max(1, cells));
+    struct Sum {
+        vec3 pos{0.0f}, normal{0.0f};
+        float rgba[4] = {0, 0, 0, 0};
+        vec2 uv{0.0f};
+        int n = 0;
+    };
+    std::unordered_map<uint64_t, uint32_t> slot;
+    slot.reserve(src.verts.size());
+    std::vector<uint32_t> remap(src.verts.size());
+    std::vector<Sum> sums;
+    for (size_t i = 0; i < src.verts.size(); ++i) {
+        const MeshVertex& v = src.verts[i];
+        const vec3 q = glm::floor((v.pos - b.min) / cell);
+        // The way the face turns, as the largest axis of its normal and its sign.
+        const vec3 a = glm::abs(v.normal);
+        const int axis = a.x >= a.y && a.x >= a.z ? 0 : a.y >= a.z ? 1 : 2;
+        const uint64_t side = uint64_t(axis * 2 + (v.normal[axis] < 0 ? 1 : 0));
+        const uint64_t key = (uint64_t(uint32_t(q.x)) & 0xFFFFF) |
+                             ((uint64_t(uint32_t(q.y)) & 0xFFFFF) << 20) |
+                             ((uint64_t(uint32_t(q.z)) & 0xFFFFF) << 40) | (side << 60);
+        auto [it, fresh] = slot.try_emplace(key, uint32_t(sums.size()));
+        if (fresh) {
+            sums.emplace_back();
+            sums.back().uv = v.uv;
+        }
+        remap[i] = it->second;
+        Sum& s = sums[it->second];
+        s.pos += v.pos;
+        s.normal += v.normal;
+        for (int c = 0; c < 4; ++c) s.rgba[c] += float((v.color >> (8 * c)) & 0xFFu);
+        ++s.n;
+    }
+    out->verts.resize(sums.size());
+    for (size_t i = 0; i < sums.size(); ++i) {
+        const Sum& s = sums[i];
+        MeshVertex& v = out->verts[i];
+        v.pos = s.pos / float(s.n);
+        const float len = glm::length(s.normal);
+        v.normal = len > 1e-6f ? s.normal / len : vec3(0.0f, 1.0f, 0.0f);
+        v.uv = s.uv;
+        v.color = 0;
+        for (int c = 0; c < 4; ++c)
+            v.color |= uint32_t(std::lround(s.rgba[c] / float(s.n))) << (8 * c);
+    }
+    auto range = [&](uint32_t first, uint32_t count) {
+        const uint32_t start = uint32_t(out->indices.size());
+        const uint32_t end = std::min<uint32_t>(first + count, uint32_t(src.indices.size()));
+        for (uint32_t t = first; t + 2 < end; t += 3) {
+            const uint32_t x = remap[src.indices[t]], y = remap[src.indices[t + 1]],
+                           z = remap[src.indices[t + 2]];
+            if (x == y || y == z || x == z) continue;
+            out->indices.insert(out->indices.end(), {x, y, z});
+        }
+        return Surface{start, uint32_t(out->indices.size()) - start, nullptr};
+    };
+    if (src.surfaces.empty()) {
+        range(0, uint32_t(src.indices.size()));
+    } else {
+        for (const Surface& sf : src.surfaces) {
+            Surface mine = range(sf.first_index, sf.index_count);
+            mine.material = sf.material;
+            out->surfaces.push_back(mine);
+        }
+    }
+    out->touch();
+    return out;
+}
+
 }  // namespace qm::mesh

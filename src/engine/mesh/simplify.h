@@ -11,4 +11,10 @@ namespace qm::mesh {
 // of the bounds. Lines and empty meshes come back empty.
 MeshRef clustered(const Mesh& src, int cells);
 
+// A coarse copy to be seen, for a mesh drawn a few dozen pixels long: the same grid, but a cell
+// keeps apart the vertices of faces turned different ways (so flat faces stay flat-lit), and
+// keeps the mean normal, colour and the first texture coordinate of what it merged, and every
+// surface as its own range in the same order.
+MeshRef clustered_shaded(const Mesh& src, int cells);
+
 }  // namespace qm::mesh

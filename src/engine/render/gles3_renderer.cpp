@@ -1010,6 +1010,7 @@ private:
         (void)bb_scale;
         scene.update_transforms();
         float aspect = float(w) / float(h);
+        queue_.view_height_px = float(h);
         queue_.build(scene, aspect, shadows);
 
         ViewState vs;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/gpu_release.h"
 #include "engine/render/render_target.h"
@@ -32,6 +33,7 @@ public:
         for (RenderTarget* t : RenderTarget::all()) {
             if (!t->active()) continue;
             t->world.update_transforms();
+            queue_.view_height_px = float(t->height());
             queue_.build(t->world, float(t->width()) / float(t->height()), false);
             t->note_rendered();
             ++stats_.targets_rendered;
@@ -40,6 +42,7 @@ public:
         float sw = std::max(1.0f, float(width_) * settings.render_scale);
         float sh = std::max(1.0f, float(height_) * settings.render_scale);
         bool shadows = settings.shadows && scene.sun.enabled && scene.sun.shadows;
+        queue_.view_height_px = std::round(sh);
         queue_.build(scene, sw / sh, shadows);
         stats_.scene_batches = queue_.stats.batches;
         stats_.shadow_batches = queue_.stats.shadow_batches;

@@ -182,6 +182,9 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
     Frustum shadow_frustum(shadow_view.view_proj);
     vec3 cam_pos = cam.position;
     vec3 cam_fwd = cam.forward();
+    // World size of one pixel of the view one unit in front of the camera.
+    const float px_world = 2.0f * std::tan(cam.vertical_fov(aspect) * 0.5f) /
+                           std::max(1.0f, view_height_px);
 
     struct Item {
         Node* node;
@@ -239,6 +242,15 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                     in_shadow = false;
                 }
             }
+            // How long it looks on the view, for the copy it is seen with.
+            const Mesh* seen = mesh;
+            if (in_view && view_height_px > 0 && depth > 0) {
+                // Its own length, not its box's in the world (a turned fish's box is longer).
+                const float scale = std::max({glm::length(vec3(w[0])), glm::length(vec3(w[1])),
+                                              glm::length(vec3(w[2]))});
+                seen = distant_copy(part.mesh,
+                                    mesh->bounds().largest_extent() * scale / (depth * px_world));
+            }
             for (size_t s = 0; s < nsurf; ++s) {
                 uint32_t first = 0, count = uint32_t(mesh->indices.size());
                 if (!mesh->surfaces.empty()) {
@@ -248,7 +260,13 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                 if (count == 0) continue;
                 const MaterialRef& mref = part.material_for(s);
                 const Material* mat = mref ? mref.get() : &default_material();
-                if (in_view) {
+                uint32_t seen_first = first, seen_count = count;
+                if (seen != mesh) {
+                    seen_first = seen->surfaces.empty() ? 0 : seen->surfaces[s].first_index;
+                    seen_count = seen->surfaces.empty() ? uint32_t(seen->indices.size())
+                                                        : seen->surfaces[s].index_count;
+                }
+                if (in_view && seen_count > 0) {
                     ++stats.mesh_instances;
                     // Every pass of the material; the groups' sorting puts them in order. A solid,
                     // one-sided surface and its outline hull are one draw (see Batch::hull).
@@ -263,14 +281,14 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                             g == DrawGroup::Opaque && hull && hull->shading == Shading::Outline &&
                             m->shading != Shading::Outline && !m->double_sided && !hull->next_pass;
                         int gi = int(g);
-                        add(maps_[gi], pending_[gi], used_[gi], mesh, first, count, m, inst, depth,
-                            g == DrawGroup::Opaque, with_hull ? hull : nullptr);
+                        add(maps_[gi], pending_[gi], used_[gi], seen, seen_first, seen_count, m,
+                            inst, depth, g == DrawGroup::Opaque, with_hull ? hull : nullptr);
                         if (with_hull) break;
                     }
                     if (part.overlay)
                         add(maps_[int(DrawGroup::Additive)], pending_[int(DrawGroup::Additive)],
-                            used_[int(DrawGroup::Additive)], mesh, first, count, part.overlay.get(),
-                            inst, depth, false);
+                            used_[int(DrawGroup::Additive)], seen, seen_first, seen_count,
+                            part.overlay.get(), inst, depth, false);
                 }
                 if (in_shadow && mat->casts_shadow && !mat->is_transparent() && mod.a >= 0.999f)
                     add(cast_map, cast_pending, cast_used, mesh, first, count, nullptr, inst, 0,
@@ -380,8 +398,10 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                                  glm::dot(vec3(y.model[3]) - cam_pos, cam_fwd);
                       });
     }
-    if (++frame_ % 256 == 0)
+    if (++frame_ % 256 == 0) {
         std::erase_if(coarse_, [](const auto& e) { return e.second.src.expired(); });
+        std::erase_if(distant_, [](const auto& e) { return e.second.src.expired(); });
+    }
     std::stable_sort(billboards.begin(), billboards.end(),
                      [](const BillboardItem& a, const BillboardItem& b) {
                          if (a.over_everything != b.over_everything) return !a.over_everything;
@@ -412,6 +432,24 @@ const Mesh* RenderQueue::coarse_caster(const MeshRef& src, float texels) {
         c.version = src->version;
         c.mesh = mesh::clustered(*src, STEPS[level]);
         // Not worth a second buffer unless it is a good deal lighter.
+        if (c.mesh->indices.empty() || c.mesh->triangle_count() * 10 > src->triangle_count() * 7)
+            c.mesh.reset();
+    }
+    return c.mesh ? c.mesh.get() : src.get();
+}
+
+const Mesh* RenderQueue::distant_copy(const MeshRef& src, float px) {
+    if (src->dynamic || src->triangle_count() < COARSE_MIN_TRIANGLES || !(px < 32.0f))
+        return src.get();
+    static constexpr int STEPS[] = {4, 6, 8, 12, 16};
+    int level = 0;
+    while (level + 1 < int(std::size(STEPS)) && float(STEPS[level]) * 2.0f < px) ++level;
+    Coarse& c = distant_[src->id * 8 + uint64_t(level)];
+    if (!c.made || c.version != src->version) {
+        c.made = true;
+        c.src = src;
+        c.version = src->version;
+        c.mesh = mesh::clustered_shaded(*src, STEPS[level]);
         if (c.mesh->indices.empty() || c.mesh->triangle_count() * 10 > src->triangle_count() * 7)
             c.mesh.reset();
     }

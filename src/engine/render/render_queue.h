@@ -83,6 +83,10 @@ public:
     // the shadow casters' batches (for the sun's map, culled to its square).
     void build(const Scene& scene, float aspect, bool shadows);
 
+    // The view's height in pixels: a mesh of many triangles drawn only a few dozen pixels long
+    // is drawn with a coarse copy (see distant_copy). 0: always the mesh itself.
+    float view_height_px = 0;
+
     std::vector<InstanceData> instances;
     std::vector<Batch> groups[int(DrawGroup::Count)];
     // The sun's casters: first those that have not moved since the last frame, then the rest.
@@ -130,6 +134,12 @@ private:
     // serial vertex work is a fraction.
     const Mesh* coarse_caster(const MeshRef& src, float texels);
     static constexpr size_t COARSE_MIN_TRIANGLES = 160;
+    // The mesh an object `px` pixels long is seen with: under 32 pixels, a copy merged on a grid
+    // of about two pixels (mesh::clustered_shaded), made once per mesh version and grid. A fish
+    // of 344 triangles on a belt is a dozen pixels long: its outline and toon bands look the
+    // same from a fifth of them, and the driver's vertex work, which no rasteriser thread
+    // shares, is that much less.
+    const Mesh* distant_copy(const MeshRef& src, float px);
     struct Coarse {
         std::weak_ptr<Mesh> src;  // the entry goes when its mesh does
         uint32_t version = 0;
@@ -137,6 +147,7 @@ private:
         MeshRef mesh;  // null: the source is drawn itself
     };
     std::unordered_map<uint64_t, Coarse> coarse_;
+    std::unordered_map<uint64_t, Coarse> distant_;
     uint32_t frame_ = 0;
     uint32_t cast_frame_ = 0;  // builds with shadows
 

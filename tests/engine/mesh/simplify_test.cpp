@@ -32,3 +32,27 @@ TEST(Clustered, LinesAndEmptyMeshesGiveNothing) {
     lines->primitive = Primitive::Lines;
     EXPECT_TRUE(mesh::clustered(*lines, 8)->indices.empty());
 }
+
+// The copy to be seen keeps every surface as its own range, in order, with its material, and
+// lit vertices: unit normals turned the way the faces they came from were.
+TEST(ClusteredShaded, KeepsSurfacesColoursAndNormals) {
+    MeshRef ball = mesh::sphere(0.5f, 48, 24);
+    const uint32_t half = uint32_t(ball->indices.size() / 6) * 3;
+    auto red = make_material(hex("E5483D"));
+    ball->surfaces = {{0, half, red}, {half, uint32_t(ball->indices.size()) - half, nullptr}};
+    for (MeshVertex& v : ball->verts) v.color = v.pos.y > 0 ? 0xFF0000FFu : 0xFFFFFFFFu;
+    MeshRef seen = mesh::clustered_shaded(*ball, 8);
+    EXPECT_LT(seen->triangle_count() * 2, ball->triangle_count());
+    ASSERT_EQ(seen->surfaces.size(), 2u);
+    EXPECT_EQ(seen->surfaces[0].first_index, 0u);
+    EXPECT_EQ(seen->surfaces[1].first_index, seen->surfaces[0].index_count);
+    EXPECT_EQ(seen->surfaces[1].first_index + seen->surfaces[1].index_count,
+              seen->indices.size());
+    EXPECT_GT(seen->surfaces[0].index_count, 0u);
+    EXPECT_EQ(seen->surfaces[0].material, red);
+    for (const MeshVertex& v : seen->verts) {
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
+        EXPECT_GT(glm::dot(v.normal, glm::normalize(v.pos)), 0.5f) << "facing out like the ball";
+        if (v.pos.y > 0.2f) EXPECT_EQ(v.color, 0xFF0000FFu) << "colours of one side stay";
+    }
+}

@@ -216,3 +216,35 @@ TEST(ShadowCache, StillCastersAreDrawnAgainOnlyWhenTheyChange) {
         EXPECT_EQ(w.r->stats().shadow_batches, c.drawn == 3 ? 3 : 2) << c.what;
     }
 }
+
+// A mesh of many triangles is drawn with its coarse copy only where it is a few dozen pixels
+// long on the view; near, and for meshes already light, the mesh itself.
+TEST(Batching, DistantDetailedMeshesAreDrawnWithACoarseCopy) {
+    struct Case {
+        const char* what;
+        int segments;
+        float distance;
+        bool coarse;
+    };
+    const Case cases[] = {
+        {"detailed and near", 48, 6, false},
+        {"detailed and far", 48, 60, true},
+        {"light and far", 8, 60, false},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.s.camera.position = {0, 0, c.distance};
+        w.s.camera.look_at({0, 0, 0});
+        Node* n = w.s.create();
+        n->set_mesh(mesh::sphere(0.5f, c.segments, c.segments / 2), make_toon(hex("FFB547")));
+        w.frame();
+        RenderQueue q;
+        q.view_height_px = 975;
+        w.s.update_transforms();
+        q.build(w.s, 450.0f / 975.0f, false);
+        ASSERT_EQ(q.group(DrawGroup::Opaque).size(), 1u) << c.what;
+        const Batch& b = q.group(DrawGroup::Opaque)[0];
+        EXPECT_EQ(b.mesh != n->mesh->mesh.get(), c.coarse) << c.what;
+        if (c.coarse) EXPECT_LT(b.index_count * 2, n->mesh->mesh->indices.size()) << c.what;
+    }
+}
