@@ -48,7 +48,7 @@ MeshRef clustered(const Mesh& src, int cells) {
     return out;
 }
 
-MeshRef clustered_shaded(const Mesh& src, int cells) {
+MeshRef clustered_shaded(const Mesh& src, int cells, const Material* look) {
     auto out = std::make_shared<Mesh>();
     out->name = src.name + " (distant)";
     if (src.primitive != Primitive::Triangles || src.indices.size() < 3 || src.verts.empty())
@@ -61,7 +61,32 @@ MeshRef clustered_shaded(const Mesh& src, int cells) {
         vec2 uv{0.0f};
         int n = 0;
     };
-    std::unordered_map<uint64_t, uint32_t> slot;
+    // A cell merges only vertices of one colour, and of one colour of the texture where they
+    // point into it: models painted from a palette picture take their colours from there.
+    const Image* tex = look && look->texture && look->texture->render_target == 0 &&
+                               look->texture->w > 0 && look->texture->h > 0 &&
+                               look->texture->rgba.size() >= size_t(look->texture->w) *
+                                                                 look->texture->h * 4
+                           ? look->texture.get()
+                           : nullptr;
+    auto texel = [&](vec2 uv) -> uint64_t {
+        if (!tex) return 0;
+        uv = uv * look->uv_scale + look->uv_offset;
+        const int x = std::clamp(int(std::floor(uv.x * float(tex->w))), 0, tex->w - 1);
+        const int y = std::clamp(int(std::floor(uv.y * float(tex->h))), 0, tex->h - 1);
+        const uint8_t* p = tex->rgba.data() + (size_t(y) * tex->w + x) * 4;
+        return uint64_t(p[0] >> 3) | uint64_t(p[1] >> 3) << 5 | uint64_t(p[2] >> 3) << 10;
+    };
+    struct Key {
+        uint64_t place, paint;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return size_t(k.place * 0x9E3779B97F4A7C15ull ^ (k.paint + (k.paint << 7)));
+        }
+    };
+    std::unordered_map<Key, uint32_t, KeyHash> slot;
     slot.reserve(src.verts.size());
     std::vector<uint32_t> remap(src.verts.size());
     std::vector<Sum> sums;
@@ -72,9 +97,10 @@ MeshRef clustered_shaded(const Mesh& src, int cells) {
         const vec3 a = glm::abs(v.normal);
         const int axis = a.x >= a.y && a.x >= a.z ? 0 : a.y >= a.z ? 1 : 2;
         const uint64_t side = uint64_t(axis * 2 + (v.normal[axis] < 0 ? 1 : 0));
-        const uint64_t key = (uint64_t(uint32_t(q.x)) & 0xFFFFF) |
-                             ((uint64_t(uint32_t(q.y)) & 0xFFFFF) << 20) |
-                             ((uint64_t(uint32_t(q.z)) & 0xFFFFF) << 40) | (side << 60);
+        const Key key{(uint64_t(uint32_t(q.x)) & 0xFFFFF) |
+                          ((uint64_t(uint32_t(q.y)) & 0xFFFFF) << 20) |
+                          ((uint64_t(uint32_t(q.z)) & 0xFFFFF) << 40) | (side << 60),
+                      (uint64_t(v.color) << 32) | texel(v.uv)};
         auto [it, fresh] = slot.try_emplace(key, uint32_t(sums.size()));
         if (fresh) {
             sums.emplace_back();

@@ -12,9 +12,10 @@ namespace qm::mesh {
 MeshRef clustered(const Mesh& src, int cells);
 
 // A coarse copy to be seen, for a mesh drawn a few dozen pixels long: the same grid, but a cell
-// keeps apart the vertices of faces turned different ways (so flat faces stay flat-lit), and
-// keeps the mean normal, colour and the first texture coordinate of what it merged, and every
-// surface as its own range in the same order.
-MeshRef clustered_shaded(const Mesh& src, int cells);
+// keeps apart the vertices of faces turned different ways (so flat faces stay flat-lit), of
+// other vertex colours and of other colours of `look`'s texture (a palette's swatches), and
+// keeps the mean normal and the texture coordinate of the first it merged, and every surface as
+// its own range in the same order.
+MeshRef clustered_shaded(const Mesh& src, int cells, const Material* look = nullptr);
 
 }  // namespace qm::mesh

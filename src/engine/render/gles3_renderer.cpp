@@ -1011,6 +1011,7 @@ private:
         scene.update_transforms();
         float aspect = float(w) / float(h);
         queue_.view_height_px = float(h);
+        queue_.coarse_cell_px = settings.coarse_cell_px;
         queue_.build(scene, aspect, shadows);
 
         ViewState vs;

@@ -34,6 +34,7 @@ public:
             if (!t->active()) continue;
             t->world.update_transforms();
             queue_.view_height_px = float(t->height());
+            queue_.coarse_cell_px = settings.coarse_cell_px;
             queue_.build(t->world, float(t->width()) / float(t->height()), false);
             t->note_rendered();
             ++stats_.targets_rendered;
@@ -43,6 +44,7 @@ public:
         float sh = std::max(1.0f, float(height_) * settings.render_scale);
         bool shadows = settings.shadows && scene.sun.enabled && scene.sun.shadows;
         queue_.view_height_px = std::round(sh);
+        queue_.coarse_cell_px = settings.coarse_cell_px;
         queue_.build(scene, sw / sh, shadows);
         stats_.scene_batches = queue_.stats.batches;
         stats_.shadow_batches = queue_.stats.shadow_batches;

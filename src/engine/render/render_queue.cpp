@@ -248,8 +248,21 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                 // Its own length, not its box's in the world (a turned fish's box is longer).
                 const float scale = std::max({glm::length(vec3(w[0])), glm::length(vec3(w[1])),
                                               glm::length(vec3(w[2]))});
-                seen = distant_copy(part.mesh,
-                                    mesh->bounds().largest_extent() * scale / (depth * px_world));
+                // Its surfaces' textures tell its colours apart; one texture for all of them,
+                // or none, or it is drawn as it is.
+                const Material* look = nullptr;
+                bool one_look = true;
+                for (size_t s = 0; s < nsurf && one_look; ++s) {
+                    const MaterialRef& m = part.material_for(s);
+                    if (m && m->texture) {
+                        one_look = !look || look->texture == m->texture;
+                        look = m.get();
+                    }
+                }
+                if (one_look)
+                    seen = distant_copy(part.mesh,
+                                        mesh->bounds().largest_extent() * scale / (depth * px_world),
+                                        look);
             }
             for (size_t s = 0; s < nsurf; ++s) {
                 uint32_t first = 0, count = uint32_t(mesh->indices.size());
@@ -438,18 +451,25 @@ const Mesh* RenderQueue::coarse_caster(const MeshRef& src, float texels) {
     return c.mesh ? c.mesh.get() : src.get();
 }
 
-const Mesh* RenderQueue::distant_copy(const MeshRef& src, float px) {
-    if (src->dynamic || src->triangle_count() < COARSE_MIN_TRIANGLES || !(px < 32.0f))
+const Mesh* RenderQueue::distant_copy(const MeshRef& src, float px, const Material* look) {
+    // Up to the finest grid of 16 cells.
+    if (src->dynamic || src->triangle_count() < COARSE_MIN_TRIANGLES || !(coarse_cell_px > 0) ||
+        !(px < 16.0f * coarse_cell_px))
         return src.get();
     static constexpr int STEPS[] = {4, 6, 8, 12, 16};
     int level = 0;
-    while (level + 1 < int(std::size(STEPS)) && float(STEPS[level]) * 2.0f < px) ++level;
-    Coarse& c = distant_[src->id * 8 + uint64_t(level)];
-    if (!c.made || c.version != src->version) {
+    while (level + 1 < int(std::size(STEPS)) && float(STEPS[level]) * coarse_cell_px < px)
+        ++level;
+    const Image* tex = look ? look->texture.get() : nullptr;
+    Coarse& c = distant_[(src->id * 8 + uint64_t(level)) ^ (tex ? tex->id * 0x9E3779B97F4A7C15ull : 0)];
+    if (!c.made || c.version != src->version || c.texture != (tex ? tex->id : 0) ||
+        c.texture_version != (tex ? tex->version : 0)) {
         c.made = true;
         c.src = src;
         c.version = src->version;
-        c.mesh = mesh::clustered_shaded(*src, STEPS[level]);
+        c.texture = tex ? tex->id : 0;
+        c.texture_version = tex ? tex->version : 0;
+        c.mesh = mesh::clustered_shaded(*src, STEPS[level], look);
         if (c.mesh->indices.empty() || c.mesh->triangle_count() * 10 > src->triangle_count() * 7)
             c.mesh.reset();
     }

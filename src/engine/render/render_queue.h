@@ -84,8 +84,10 @@ public:
     void build(const Scene& scene, float aspect, bool shadows);
 
     // The view's height in pixels: a mesh of many triangles drawn only a few dozen pixels long
-    // is drawn with a coarse copy (see distant_copy). 0: always the mesh itself.
+    // is drawn with a coarse copy (see distant_copy), merged on a grid of `coarse_cell_px`
+    // pixels. 0 in either: always the mesh itself.
     float view_height_px = 0;
+    float coarse_cell_px = 2.0f;
 
     std::vector<InstanceData> instances;
     std::vector<Batch> groups[int(DrawGroup::Count)];
@@ -134,17 +136,19 @@ private:
     // serial vertex work is a fraction.
     const Mesh* coarse_caster(const MeshRef& src, float texels);
     static constexpr size_t COARSE_MIN_TRIANGLES = 160;
-    // The mesh an object `px` pixels long is seen with: under 32 pixels, a copy merged on a grid
-    // of about two pixels (mesh::clustered_shaded), made once per mesh version and grid. A fish
+    // The mesh an object `px` pixels long is seen with: under 16 cells, a copy merged on a grid
+    // of about `coarse_cell_px` (mesh::clustered_shaded), made once per mesh version and grid. A fish
     // of 344 triangles on a belt is a dozen pixels long: its outline and toon bands look the
     // same from a fifth of them, and the driver's vertex work, which no rasteriser thread
     // shares, is that much less.
-    const Mesh* distant_copy(const MeshRef& src, float px);
+    const Mesh* distant_copy(const MeshRef& src, float px, const Material* look);
     struct Coarse {
         std::weak_ptr<Mesh> src;  // the entry goes when its mesh does
         uint32_t version = 0;
         bool made = false;
         MeshRef mesh;  // null: the source is drawn itself
+        uint64_t texture = 0;  // distant copies: the texture that told their colours apart
+        uint32_t texture_version = 0;
     };
     std::unordered_map<uint64_t, Coarse> coarse_;
     std::unordered_map<uint64_t, Coarse> distant_;

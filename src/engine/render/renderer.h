@@ -64,6 +64,9 @@ struct RenderSettings {
     // has none and the composite smooths the edges instead (`edge_aa`).
     int msaa = 4;
     bool edge_aa = true;
+    // Meshes of many triangles a few dozen pixels long are drawn with a copy merged on a grid of
+    // this many pixels (low graphics: coarser). 0: never.
+    float coarse_cell_px = 2.0f;
     uint32_t skip = 0;  // passes left out, one bit per Pass (measurement only)
 
     bool skips(Pass p) const { return (skip >> unsigned(p)) & 1u; }

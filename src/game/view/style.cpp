@@ -66,6 +66,7 @@ void Style::apply_graphics(qm::RenderSettings& s, bool low) {
     s.render_scale = low ? 0.6f : 1.0f;
     s.shadows = !low;
     s.edge_aa = !low;
+    s.coarse_cell_px = low ? 3.0f : 2.0f;
 }
 
 void Style::flush() {

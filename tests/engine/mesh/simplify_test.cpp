@@ -56,3 +56,22 @@ TEST(ClusteredShaded, KeepsSurfacesColoursAndNormals) {
         if (v.pos.y > 0.2f) EXPECT_EQ(v.color, 0xFF0000FFu) << "colours of one side stay";
     }
 }
+
+// A model painted from a palette picture: vertices pointing at different swatches are never
+// merged, so no part takes its neighbour's colour.
+TEST(ClusteredShaded, KeepsThePaletteSwatchesApart) {
+    MeshRef ball = mesh::sphere(0.5f, 48, 24);
+    for (MeshVertex& v : ball->verts) v.uv = {v.pos.x > 0.05f ? 0.25f : 0.75f, 0.5f};
+    auto look = make_material(hex("FFFFFF"));
+    auto palette = std::make_shared<Image>(2, 1);
+    palette->rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+    look->texture = palette;
+    MeshRef seen = mesh::clustered_shaded(*ball, 4, look.get());
+    EXPECT_LT(seen->triangle_count() * 2, ball->triangle_count());
+    for (const MeshVertex& v : seen->verts) {
+        if (v.pos.x > 0.15f) EXPECT_LT(v.uv.x, 0.5f) << "the red side";
+        if (v.pos.x < -0.05f) EXPECT_GT(v.uv.x, 0.5f) << "the blue side";
+    }
+    // Without the picture the same coordinates say nothing: the sides may merge.
+    EXPECT_LE(mesh::clustered_shaded(*ball, 4)->verts.size(), seen->verts.size());
+}
