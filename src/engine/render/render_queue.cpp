@@ -182,9 +182,21 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
     Frustum shadow_frustum(shadow_view.view_proj);
     vec3 cam_pos = cam.position;
     vec3 cam_fwd = cam.forward();
-    // World size of one pixel of the view one unit in front of the camera.
-    const float px_world = 2.0f * std::tan(cam.vertical_fov(aspect) * 0.5f) /
-                           std::max(1.0f, view_height_px);
+    // The longer side in pixels of the view of a box under a model-view-projection: its own
+    // box turned as it is, not its box in the world (a fish lying at a slant is shorter than
+    // that, and shorter still seen from above). Infinite when part of it is behind the eye.
+    const float half_w = 0.5f * view_height_px * aspect, half_h = 0.5f * view_height_px;
+    auto pixels_long = [&](const Aabb& box, const mat4& mvp) {
+        float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
+        for (int i = 0; i < 8; ++i) {
+            const vec4 c = mvp * vec4(i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y,
+                                      i & 4 ? box.max.z : box.min.z, 1.0f);
+            if (c.w <= 1e-4f) return FLT_MAX;
+            x0 = std::min(x0, c.x / c.w), x1 = std::max(x1, c.x / c.w);
+            y0 = std::min(y0, c.y / c.w), y1 = std::max(y1, c.y / c.w);
+        }
+        return std::max((x1 - x0) * half_w, (y1 - y0) * half_h);
+    };
 
     struct Item {
         Node* node;
@@ -244,10 +256,8 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
             }
             // How long it looks on the view, for the copy it is seen with.
             const Mesh* seen = mesh;
-            if (in_view && view_height_px > 0 && depth > 0) {
-                // Its own length, not its box's in the world (a turned fish's box is longer).
-                const float scale = std::max({glm::length(vec3(w[0])), glm::length(vec3(w[1])),
-                                              glm::length(vec3(w[2]))});
+            if (in_view && view_height_px > 0 && coarse_cell_px > 0 && !mesh->dynamic &&
+                mesh->triangle_count() >= COARSE_MIN_TRIANGLES) {
                 // Its surfaces' textures tell its colours apart; one texture for all of them,
                 // or none, or it is drawn as it is.
                 const Material* look = nullptr;
@@ -259,10 +269,7 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                         look = m.get();
                     }
                 }
-                if (one_look)
-                    seen = distant_copy(part.mesh,
-                                        mesh->bounds().largest_extent() * scale / (depth * px_world),
-                                        look);
+                if (one_look) seen = distant_copy(part.mesh, pixels_long(mesh->bounds(), vp * w), look);
             }
             for (size_t s = 0; s < nsurf; ++s) {
                 uint32_t first = 0, count = uint32_t(mesh->indices.size());
