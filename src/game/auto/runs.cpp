@@ -56,7 +56,8 @@ void Runs::print(const std::string& line) {
 }
 
 void Runs::shot(const std::string& folder, const std::string& file) {
-    const std::string dir = qm::files::join(h_.game().data_dir(), folder);
+    const std::string dir =
+        folder == "." ? h_.game().data_dir() : qm::files::join(h_.game().data_dir(), folder);
     qm::files::make_dirs(dir);
     // The picture is of this frame: nothing more of the script may run before it is drawn.
     // Without a window there is nothing to wait for.
