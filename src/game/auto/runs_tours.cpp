@@ -112,6 +112,9 @@ void Runs::towntest() {
     });
     then(1.0, [this] {
         shot("town", "00_pads.png");
+        return true;
+    });
+    then(0.0, [this] {
         raise("light", std::max(7, h_.game().lvl("light")));
         return true;
     });
@@ -866,12 +869,18 @@ void Runs::featuretest() {
     });
     then(0.3, [this] {
         shot("features", "06_tower.png");
+        return true;
+    });
+    then(0.0, [this] {
         h_.steer_camera(false);
         if (stations_) stations_->_open_station(std::string(Data::upgrade("light").station));
         return true;
     });
     then(0.5, [this] {
         shot("features", "07_tower_panel.png");
+        return true;
+    });
+    then(0.0, [this] {
         h_.hud().close_panel();
         return true;
     });
@@ -906,6 +915,9 @@ void Runs::featuretest() {
     });
     then(0.5, [this] {
         shot("features", "09_captain.png");
+        return true;
+    });
+    then(0.0, [this] {
         h_.hud().close_panel();
         return true;
     });
@@ -919,6 +931,9 @@ void Runs::featuretest() {
     });
     then(1.0, [this] {
         shot("features", "10_school.png");
+        return true;
+    });
+    then(0.0, [this] {
         if (HandFishing* hf = h_.find<HandFishing>()) hf->end_school();
         return true;
     });
@@ -953,14 +968,30 @@ void Runs::featuretest() {
     });
     then(1.0, [this] {
         shot("features", "11_storm.png");
+        return true;
+    });
+    then(0.0, [this] {
         Storm* st = h_.find<Storm>();
         if (st && st->active()) st->step(st->left() + 0.01);
         print(runs::format("FT storm over=%s", yes(st && !st->active())));
+        return true;
+    });
+    // The prepared harbour's reward, paged through, then the event screen.
+    then(0.4, [this] {
+        if (!h_.hud().rewards_open()) return true;
+        h_.hud().reveal_tap();
+        return false;
+    });
+    then(0.0, [this] {
+        h_.hud().close_panel();
         if (meta_) meta_->fill_event();
         return true;
     });
     then(0.5, [this] {
         shot("features", "12_event.png");
+        return true;
+    });
+    then(0.0, [this] {
         h_.hud().close_panel();
         return true;
     });
@@ -984,6 +1015,9 @@ void Runs::featuretest() {
     });
     then(0.5, [this] {
         shot("features", "13_wardrobe.png");
+        return true;
+    });
+    then(0.0, [this] {
         h_.hud().close_panel();
         return true;
     });
@@ -1058,8 +1092,16 @@ void Runs::perf() {
             return true;
         });
         // Every frame of the sample counts, for 4 s of game time.
-        then(0.0, [this, sample, start = std::make_shared<double>(-1.0)] {
-            if (*start < 0) *start = h_.clock();
+        then(0.0, [this, sample, start = std::make_shared<double>(-1.0),
+                   last = std::make_shared<double>(-1.0)] {
+            // A poll may run more than once in a frame: only a new frame counts.
+            if (h_.clock() == *last) return false;
+            *last = h_.clock();
+            if (*start < 0) {
+                *start = h_.clock();
+                sample->t0 = Clock::now();
+                return false;
+            }
             ++sample->frames;
             sample->script += h_.update_ms();
             if (const qm::Renderer* r = h_.renderer()) {
