@@ -142,9 +142,11 @@ void Runs::towntest() {
                 shot("town", "00b_buy_card.png");
                 return false;
             }
-            const bool built = near && town_->try_buy(id);
+            // The card's button, as a finger presses it.
+            if (near && h_.hud().card().visible) h_.hud().action_pressed.emit();
+            const bool built = g.plot_built(id);
             print(runs::format("TOWNTEST plot %s built=%s after %.1fs coins=%d", id.c_str(),
-                               yes(built || g.plot_built(id)), *waited,
+                               yes(built), *waited,
                                int(std::min<int64_t>(js::i64(g.s, "coins", 0), INT32_MAX))));
             check(g.plot_built(id));
             if (!g.plot_built(id)) print("TOWNTEST plot " + id + " lock: " + g.plot_lock(id));
@@ -346,6 +348,7 @@ void Runs::aqtest() {
                     if (js::i64(f, Aq::key::F_UID, 0) == uid) f[Aq::key::F_SEX] = sex;
             }
         line(runs::format("filled %d fish, capacity %d", added, g.aq_capacity()));
+        h_.hud().close_panel();
         check(added > 0);
         return true;
     });
@@ -425,10 +428,9 @@ void Runs::aqtest() {
         for (const Aq::Deco& d : Aq::DECOS) items.emplace_back(d.id);
         for (const std::string& it : items)
             for (int k = 0; k < 8; ++k) {
-                if (g.aq_item_cost(it) <= 0 && it != "food") break;
-                const size_t before = g.s.dump().size();
+                const int64_t coins = js::i64(g.s, "coins", 0);
                 aq->buy(it);
-                if (g.s.dump().size() == before) break;
+                if (js::i64(g.s, "coins", 0) >= coins) break;
                 ++bought;
             }
         line(runs::format("shop bought=%d deco=%.2f", bought, g.aq_deco_bonus()));
@@ -1021,8 +1023,23 @@ void Runs::featuretest() {
         h_.hud().close_panel();
         return true;
     });
-    then(2.0, [this] {
-        print(runs::format("FT hint=%s", h_.hud().hint().visible ? h_.hud().hint().heading.c_str() : "-"));
+    // A tip: the first whose condition holds now (the lighthouse is past the tips' own
+    // schedule by here), shown as the tips show theirs.
+    then(0.5, [this] {
+        if (const Hints* hints = h_.find<Hints>()) {
+            std::string_view id = Hints::TIPS[0];
+            for (std::string_view t : Hints::TIPS)
+                if (hints->holds(t)) {
+                    id = t;
+                    break;
+                }
+            h_.hud().show_hint(hints->text(id));
+            print("FT hint " + std::string(id));
+        }
+        return true;
+    });
+    then(0.5, [this] {
+        print(runs::format("FT hint shown=%s", yes(h_.hud().hint().visible)));
         shot("features", "14_hint.png");
         print("FT done");
         return true;
