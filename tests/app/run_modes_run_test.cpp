@@ -55,7 +55,10 @@ TEST_P(RunModeRun, EndsByItselfWithItsLinesAndLeavesThePlayersSaveAlone) {
     const Ran r = run_headless(m.switches);
     EXPECT_EQ(r.code, 0) << m.switches << "\n" << r.out;
     for (const char* line : m.lines) EXPECT_NE(r.out.find(line), std::string::npos) << line;
-    EXPECT_NE(r.out.find("no window, the pictures are skipped"), std::string::npos);
+    const size_t said = r.out.find("no window, the pictures are skipped");
+    EXPECT_NE(said, std::string::npos);
+    EXPECT_EQ(r.out.find("no window, the pictures are skipped", said + 1), std::string::npos)
+        << "said once, also across scene reloads";
     EXPECT_EQ(r.out.rfind("SHOT ", 0), std::string::npos) << "no pictures without a window";
     EXPECT_EQ(r.out.find("\nSHOT "), std::string::npos) << "no pictures without a window";
     EXPECT_EQ(r.save_after, PLAYERS_SAVE);

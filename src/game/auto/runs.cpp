@@ -65,8 +65,9 @@ void Runs::shot(const std::string& folder, const std::string& file) {
         shot_taken_ = true;
         return;
     }
-    if (!shots_off_said_) {
-        shots_off_said_ = true;
+    // Once for the whole run, also across the scene reloads of a multi-step run.
+    if (!h_.game().has_mark("shots_off_said")) {
+        h_.game().set_mark("shots_off_said", true);
         print("RUN " + run_ + ": no window, the pictures are skipped");
     }
 }

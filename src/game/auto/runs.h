@@ -101,7 +101,6 @@ private:
     size_t at_ = 0;
     double wait_ = 0;
     bool done_ = false;
-    bool shots_off_said_ = false;
     bool shot_taken_ = false;
     int code_ = 0;
     PlayBot* bot_ = nullptr;

@@ -200,13 +200,12 @@ void Runs::towntest() {
         const std::string fish = g.unlocked_fish().empty() ? "sardine" : g.unlocked_fish()[0];
         for (int i = 0; i < 30; ++i) cans.push_back(fish);
         g.s["can_out"] = cans;
-        g.s["order"] = Json::object();
+        // An order standing in the record meets a parked truck, as after a restart: the depot
+        // takes it up from there without drawing one of its own.
+        g.s["order"] = Json{{"kind", "can"},  {"need", 24},  {"have", 0},
+                            {"left", 600.0},  {"value", 0.0}, {"hand", Json::array()}};
         town_->trucks.truck_state = "away";
-        town_->trucks.new_order();
-        g.s["order"]["kind"] = "can";
-        g.s["order"]["need"] = 24;
-        g.s["order"]["left"] = 600.0;
-        if (const Data::Plot& d = Data::plot("trucks"); d.valid()) put(d.x, d.z + 3.0);
+        put(town::PARK.x - 2.0, town::PARK.z + 2.0);
         *seen = 0.0;
         return true;
     });
@@ -261,12 +260,10 @@ void Runs::towntest() {
         Json& shelf = js::arr(g.s, "shelf");
         const std::string fish = g.unlocked_fish().empty() ? "sardine" : g.unlocked_fish()[0];
         while (js::len(shelf) < 8) shelf.push_back(fish);
-        const Customers* stall = h_.find<Customers>();
-        const Workers* crew = h_.find<Workers>();
-        const bool found = crew && const_cast<Workers*>(crew)->_cashier() != nullptr;
+        Workers* crew = h_.find<Workers>();
+        const bool found = crew && crew->_cashier() != nullptr;
         const bool handed = g.stat("sold") > *sold0;
         if (!(found && handed) && *seen < 40.0) return false;
-        (void)stall;
         print(runs::format("TOWNTEST cashier found=%s waited=%.1fs", yes(found && handed), *seen));
         shot("town", "05_cashier.png");
         return true;
@@ -405,7 +402,9 @@ void Runs::aqtest() {
         if (!aq) return true;
         aq->scrub(120.0);
         ++*scrubs;
-        if (g.aq_dirty() && *scrubs < 400) return false;
+        // Scrubbed until the glass is clear, not only below the "dirty" mark.
+        const double dirt = js::num(js::at(g.s, Aq::KEY), Aq::key::DIRT, 0.0);
+        if (dirt > 0.001 && *scrubs < 400) return false;
         if (aq->scrubbing()) aq->toggle_scrub();
         line(runs::format("scrubbed in %d strokes dirty=%s", *scrubs, yes(g.aq_dirty())));
         check(!g.aq_dirty());
@@ -519,7 +518,6 @@ void Runs::aqtest() {
     // A rebirth with the tank open: the scene reloads and reports.
     then(0.5, [this] {
         Game& g = h_.game();
-        js::arr(g.s, "unlocked");
         for (const Data::Region& r : Data::REGIONS()) {
             Json& un = js::arr(g.s, "unlocked");
             if (std::find(un.begin(), un.end(), Json(std::string(r.id))) == un.end())
@@ -742,7 +740,7 @@ void Runs::pack2shot() {
         shot(dir, tag + "_sea_active.png");
         return true;
     });
-    then(0.0, [this, taps, step, rid] {
+    then(0.0, [this, taps, step] {
         Game& g = h_.game();
         Storm* st = h_.find<Storm>();
         int n = 0;
@@ -770,7 +768,6 @@ void Runs::pack2shot() {
                            int(js::i64(fest, "pts", 0)),
                            !g.story_letter().id.empty() ? std::string(g.story_letter().id).c_str() : "-",
                            int(g.stars_spent()), Decor::bonus(g), g.offline_eff()));
-        (void)rid;
         return true;
     });
 }
