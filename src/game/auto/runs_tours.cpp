@@ -560,8 +560,7 @@ void Runs::storeshots() {
         // The gates buy_all opened are not the harbour's sales.
         js::obj(g.s, "stats")["sold"] = std::max<int64_t>(sold, 5000);
         put(harbour::PLAYER_START_X, harbour::PLAYER_START_Z + 2.0);
-        print(runs::format("STORESHOTS size %dx%d", int(h_.hud().canvas_w()),
-                           int(h_.hud().canvas_h())));
+        print(runs::format("STORESHOTS size %dx%d", h_.window_size().x, h_.window_size().y));
         return true;
     });
     for (int i = 1; i <= 5; ++i) {
@@ -1064,14 +1063,26 @@ void Runs::perf() {
         return true;
     });
     then(12.0, [] { return true; });
+    // The player's own view, a close one over the machine and the stall, and the whole
+    // harbour from above.
     struct View {
         const char* file;
-        double dz;
+        bool steered;
+        qm::vec3 eye, look;
     };
-    for (const View& v : {View{"perf_view.png", 6.0}, View{"perf_close.png", -6.0},
-                          View{"perf_over.png", 14.0}}) {
+    static const View VIEWS[] = {
+        {"perf_view.png", false, {}, {}},
+        {"perf_close.png", true, {4.0f, 6.0f, 9.0f}, {-0.35f, -0.55f, -0.76f}},
+        {"perf_over.png", true, {0.0f, 46.0f, 8.0f}, {0.0f, -1.0f, -0.12f}},
+    };
+    for (const View& v : VIEWS) {
         then(0.0, [this, v] {
-            put(harbour::PLAYER_START_X, harbour::PLAYER_START_Z + v.dz);
+            h_.steer_camera(v.steered);
+            if (v.steered) {
+                qm::Camera& cam = h_.scene().camera;
+                cam.position = v.eye;
+                cam.look_along(v.look);
+            }
             return true;
         });
         then(1.0, [this, v] {
@@ -1080,7 +1091,7 @@ void Runs::perf() {
         });
     }
     then(0.0, [this] {
-        put(harbour::PLAYER_START_X, harbour::PLAYER_START_Z + 6.0);
+        h_.steer_camera(false);
         return true;
     });
     // Four samples of 4 s, each with one more of the look taken away.

@@ -97,6 +97,7 @@ public:
     bool shot(const std::string& path) override { return cfg.shot && cfg.shot(path); }
     qm::Renderer* renderer() override { return cfg.renderer; }
     double update_ms() const override { return update_ms_; }
+    glm::ivec2 window_size() const override { return {cfg.view_w, cfg.view_h}; }
     void press_back() override { on_back(); }
     void quit(int code) override {
         if (cfg.quit) cfg.quit(code);

@@ -65,6 +65,8 @@ public:
     // The renderer that draws this harbour, for the performance run's figures and switches;
     // null where nothing draws (tests, no window).
     virtual qm::Renderer* renderer() { return nullptr; }
+    // The window's size in pixels (0 × 0 where there is none).
+    virtual glm::ivec2 window_size() const { return {0, 0}; }
     // Milliseconds of real time the last frame's update of the harbour took (0 where unknown).
     virtual double update_ms() const { return 0.0; }
     // The system's back request, as the player's back button gives it.
