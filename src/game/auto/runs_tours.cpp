@@ -590,13 +590,20 @@ void Runs::storeshots() {
         g.set_aq_enabled(true);
         Aquarium* aq = h_.find<Aquarium>();
         if (!aq || !aq->catch_until_open()) return true;
+        // The largest tank and every decoration, paid for without touching the wallet the
+        // pictures show.
+        const int64_t coins = js::i64(g.s, "coins", 0);
+        g.s["coins"] = int64_t(1'000'000'000'000LL);
         for (int i = 0; i < Aq::TANK_MAX; ++i) aq->buy("tank");
         for (const Aq::Deco& d : Aq::DECOS) aq->buy(std::string(d.id));
+        g.s["coins"] = coins;
         for (const Aq::Species& sp : Aq::SPECIES) aq->add_fish(sp.id, 1e7);
+        h_.hud().close_panel();
         aq->open_view();
         return true;
     });
-    then(1.5, [this, folder] {
+    // Long enough for the opening's banner to pass.
+    then(4.0, [this, folder] {
         shot(folder, "2_aquarium.png");
         return true;
     });
