@@ -116,6 +116,8 @@ int run_app(const Options& opts) {
     ho.width = opts.width;
     ho.height = opts.height;
     ho.args = opts.game;
+    // A run starts from a fresh record, which takes the language from the switches again.
+    if (!opts.lang.empty()) ho.args.emplace_back("--lang", opts.lang);
     ho.argv = opts.argv;
     ho.stop = &g_quit;
     const int rc = run_harbour(game, ho);

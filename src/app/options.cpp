@@ -11,22 +11,17 @@
 
 namespace {
 
-// Switches of the game that take no value, as far as this build acts on them: the scripted runs
-// it has, the start-up screen's shot and the update client.
+// Switches of the game that take no value: the scripted runs, the start-up screen's shot and the
+// update client.
 constexpr std::string_view FLAGS[] = {
-    "--autotest",   "--playtest", "--missiontest", "--rodshot", "--regiontest",
-    "--islandshot", "--ftue",     "--econ",        "--voytest", "--buildtest",
-    "--pacetable",  "--journey",  "--introshot",   "--updater",  "--bntest",
-    "--jobshot",
+    "--autotest",   "--playtest",  "--missiontest", "--rodshot",  "--regiontest",
+    "--islandshot", "--ftue",      "--econ",        "--voytest",  "--buildtest",
+    "--pacetable",  "--journey",   "--introshot",   "--updater",  "--bntest",
+    "--jobshot",    "--towntest",  "--perf",        "--featuretest", "--aqtest",
+    "--storeshots", "--pack2shot",
 };
 // Switches of the game that carry a value after "=".
 constexpr std::string_view VALUED[] = {"--region", "--server"};
-// Run switches this build has no script for yet. They are refused like unknown ones rather than
-// accepted and ignored, which would look like a run that worked. A run that gains its script
-// moves up to FLAGS.
-constexpr std::string_view NOT_BUILT[] = {
-    "--towntest", "--perf", "--featuretest", "--aqtest", "--storeshots", "--pack2shot",
-};
 
 bool listed(std::string_view name, std::span<const std::string_view> list) {
     return std::find(list.begin(), list.end(), name) != list.end();
@@ -161,8 +156,6 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
         } else if (name == "--server") {
             if (!server_url(val)) return bad("expects an http:// or https:// address");
             o.game.emplace_back(std::string(name), std::string(val));
-        } else if (listed(name, NOT_BUILT)) {
-            return bad("is not available in this build");
         } else {
             const bool flag = listed(name, FLAGS), valued = listed(name, VALUED);
             if (flag && has_val) return bad("takes no value");

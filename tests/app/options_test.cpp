@@ -145,9 +145,14 @@ TEST(Options, SwitchValuesArePlainDecimalsWithinTheirRanges) {
         {"--updater", true},
         {"--introshot", true},
         {"--autotest", true, [](const Options& o) { return o.has("--autotest"); }},
-        // Switches of parts this build does not have: refused, not silently ignored.
-        {"--towntest", false},
-        {"--perf", false},
+        // Every run switch is a plain flag.
+        {"--towntest", true, [](const Options& o) { return o.has("--towntest"); }},
+        {"--perf", true},
+        {"--featuretest", true},
+        {"--aqtest", true},
+        {"--storeshots", true},
+        {"--pack2shot", true},
+        {"--perf=1", false},
         {"--night=0.5", true, [](const Options& o) { return o.value("--night") == "0.5"; }},
         {"--night=", false},
         {"--night=abc", false},

@@ -17,6 +17,11 @@ std::string active(const Args& args, const Game& g) {
     return "";
 }
 
+bool is_run_switch(std::string_view arg) {
+    return arg == "--introshot" ||
+           std::find(DISPATCH.begin(), DISPATCH.end(), arg) != DISPATCH.end();
+}
+
 bool uses_bot(std::string_view run) {
     return run == "--playtest" || run == "--missiontest" || run == "--ftue" || run == "--journey";
 }

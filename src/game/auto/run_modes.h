@@ -21,6 +21,11 @@ inline constexpr std::array<std::string_view, 20> DISPATCH = {
     "--pack2shot", "--jobshot",   "--journey",  "--featuretest", "--perf",
     "--towntest", "--regiontest", "--rodshot",  "--missiontest", "--playtest"};
 
+// Whether `arg` is one of the run switches, the start-up screen's shot included: the one list
+// that mutes the sound, keeps the update client off and skips the start-up screens. A switch
+// is named exactly; an argument that merely ends like one (a data directory called "mytest")
+// is none.
+bool is_run_switch(std::string_view arg);
 // The run this start-up carries out ("" for normal play).
 std::string active(const Args& args, const Game& g);
 // Whether the automatic player plays in that run.

@@ -56,13 +56,18 @@ void Runs::print(const std::string& line) {
 }
 
 void Runs::shot(const std::string& folder, const std::string& file) {
-    const std::string dir = qm::files::join(h_.game().data_dir(), folder);
+    const std::string dir =
+        folder == "." ? h_.game().data_dir() : qm::files::join(h_.game().data_dir(), folder);
     qm::files::make_dirs(dir);
     // The picture is of this frame: nothing more of the script may run before it is drawn.
-    shot_taken_ = true;
-    if (h_.shot(qm::files::join(dir, file))) return;
-    if (!shots_off_said_) {
-        shots_off_said_ = true;
+    // Without a window there is nothing to wait for.
+    if (h_.shot(qm::files::join(dir, file))) {
+        shot_taken_ = true;
+        return;
+    }
+    // Once for the whole run, also across the scene reloads of a multi-step run.
+    if (!h_.game().has_mark("shots_off_said")) {
+        h_.game().set_mark("shots_off_said", true);
         print("RUN " + run_ + ": no window, the pictures are skipped");
     }
 }
@@ -108,6 +113,18 @@ void Runs::start() {
         bntest();
     else if (run_ == "--jobshot")
         jobshot();
+    else if (run_ == "--towntest")
+        towntest();
+    else if (run_ == "--aqtest")
+        aqtest();
+    else if (run_ == "--storeshots")
+        storeshots();
+    else if (run_ == "--pack2shot")
+        pack2shot();
+    else if (run_ == "--featuretest")
+        featuretest();
+    else if (run_ == "--perf")
+        perf();
     else {
         then(0.0, [this] {
             print("RUN " + run_ + ": this run is not part of this build");

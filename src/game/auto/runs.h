@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/math.h"
 #include "game/host/controller.h"
 
 class Harbour;
@@ -69,6 +70,18 @@ private:
     void buildtest();
     void bntest();
     void jobshot();
+    // The town, the aquarium, the store's pictures, the second pack's screens, the feature
+    // walk-through and the performance samples (runs_tours.cpp).
+    void towntest();
+    void aqtest();
+    void storeshots();
+    void pack2shot();
+    void featuretest();
+    void perf();
+    // A tap at a world point, as a finger there would give it; false when it is off screen.
+    bool tap_at(const qm::vec3& at);
+    // Levels of every town upgrade that is on sale, each build finished at once.
+    void buy_town();
     // A large automated harbour: every upgrade bought up to `upto` levels each (no brand).
     void big_harbour(int upto);
     void regiontest();
@@ -88,7 +101,6 @@ private:
     size_t at_ = 0;
     double wait_ = 0;
     bool done_ = false;
-    bool shots_off_said_ = false;
     bool shot_taken_ = false;
     int code_ = 0;
     PlayBot* bot_ = nullptr;

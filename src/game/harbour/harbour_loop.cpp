@@ -14,6 +14,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "game/auto/run_modes.h"
 #include "game/harbour/harbour_scene.h"
 #include "game/startup/intro.h"
 #include "game/startup/sfx.h"
@@ -31,8 +32,10 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
     // Runs are always a plain portrait window.
     bool introshot = false;
     for (const auto& [k, v] : o.args) introshot = introshot || k == "--introshot";
-    pc.width = automated || introshot ? 450 : o.width;
-    pc.height = automated || introshot ? 975 : o.height;
+    // The store's pictures are of a tall phone screen at its own resolution.
+    const bool store = runs::active(o.args, game) == "--storeshots";
+    pc.width = store ? 1080 : automated || introshot ? 450 : o.width;
+    pc.height = store ? 2340 : automated || introshot ? 975 : o.height;
     pc.step = o.dt;
     // A counted run steps by the fixed time, so the same switches replay the same harbour.
     // So does an automated run without a window: its seed alone decides every line it prints.
@@ -72,6 +75,7 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
     int run_code = 0;
     // Pictures a run asked for during a frame, taken once that frame is drawn.
     std::vector<std::string> shots_due;
+    bool shots_failed = false;
     std::unique_ptr<HarbourScene> main;
     auto build = [&](qm::Scene&) {
         main.reset();
@@ -90,11 +94,13 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
             quit = true;
             run_code = code;
         };
-        if (!o.headless)
+        if (!o.headless) {
             cfg.shot = [&shots_due](const std::string& path) {
                 shots_due.push_back(path);
                 return true;
             };
+            cfg.renderer = &platform->renderer();
+        }
         main = std::make_unique<HarbourScene>(game, scene, cfg);
     };
     scene.set_builder(build);
@@ -175,10 +181,15 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
             have_shot = r.read_frame(shot);
         for (const std::string& path : shots_due) {
             qm::Image pic;
-            if (r.read_frame(pic) && qm::write_png(path, pic))
+            // Only a file that is there counts as taken: a run whose pictures went missing
+            // says so on its own lines and ends as failed.
+            if (r.read_frame(pic) && qm::write_png(path, pic) && qm::files::exists(path)) {
                 qm::log_line("SHOT " + path);
-            else
+            } else {
+                qm::log_line("SHOT FAILED " + path);
                 qm::err_line("quaymora: cannot write the picture " + path);
+                shots_failed = true;
+            }
         }
         shots_due.clear();
         if (intro) {
@@ -204,6 +215,7 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
     if (live) main->save();
 
     int rc = run_code;
+    if (rc == 0 && shots_failed) rc = 1;
     if (!o.screenshot.empty()) {
         if (!have_shot) {
             qm::err_line("quaymora: --screenshot: no frame was drawn (a window is needed)");

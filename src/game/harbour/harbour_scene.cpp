@@ -9,6 +9,7 @@
 #include "game/aquarium/aquarium.h"
 #include "game/auto/journey.h"
 #include "game/auto/play_bot.h"
+#include "game/auto/run_modes.h"
 #include "game/auto/runs.h"
 #include "game/guide/guide.h"
 #include "game/guide/settings.h"
@@ -51,12 +52,6 @@ template <class T>
 std::unique_ptr<Controller> make(Harbour& h) {
     return std::make_unique<T>(h);
 }
-
-constexpr const char* RUN_MODES[] = {"--autotest",    "--playtest", "--missiontest", "--rodshot",
-                                     "--regiontest",  "--towntest", "--islandshot",  "--perf",
-                                     "--featuretest", "--aqtest",   "--storeshots",  "--ftue",
-                                     "--bntest",      "--econ",     "--voytest",     "--buildtest",
-                                     "--pacetable",   "--jobshot",  "--pack2shot",   "--journey"};
 
 }  // namespace
 
@@ -122,8 +117,7 @@ const std::vector<HarbourScene::Row>& HarbourScene::table() {
 }
 
 bool HarbourScene::is_run_mode(const std::string& name) {
-    return std::any_of(std::begin(RUN_MODES), std::end(RUN_MODES),
-                       [&](const char* m) { return name == m; });
+    return name != "--introshot" && runs::is_run_switch(name);
 }
 
 HarbourScene::HarbourScene(Game& game, qm::Scene& scene, HarbourConfig c)

@@ -28,6 +28,7 @@ class Hud;
 class Ambience;
 namespace qm {
 class Scene;
+class Renderer;
 struct InputEvent;
 struct DrawList2D;
 }  // namespace qm
@@ -43,6 +44,9 @@ struct HarbourConfig {
     // Asks for a picture of the frame being made, once it is drawn, at an absolute path; unset
     // where nothing draws.
     std::function<bool(const std::string& path)> shot;
+    // The renderer of the window (its figures and switches for the performance run); null
+    // without one.
+    qm::Renderer* renderer = nullptr;
     bool phone = false;
     // The window's safe area (x, y, w, h in window pixels) for the HUD; only phones use it.
     int safe_x = 0, safe_y = 0, safe_w = 0, safe_h = 0;
@@ -91,6 +95,10 @@ public:
     }
     bool camera_steered() const override { return cam_override; }
     bool shot(const std::string& path) override { return cfg.shot && cfg.shot(path); }
+    qm::Renderer* renderer() override { return cfg.renderer; }
+    double update_ms() const override { return update_ms_; }
+    glm::ivec2 window_size() const override { return {cfg.view_w, cfg.view_h}; }
+    void press_back() override { on_back(); }
     void quit(int code) override {
         if (cfg.quit) cfg.quit(code);
     }
@@ -116,6 +124,7 @@ public:
     bool automated = false;
     harbour::Keys keys;
     int saves = 0;  // saves written by this scene (autosave, notices, quit)
+    double update_ms_ = 0;  // real time of the last update
 
     // One row of the table: a controller and where it stands in the tap and touch orders (0: it
     // takes no taps or touches). The frame and start orders are the rows' order; teardown is the

@@ -1,4 +1,5 @@
 // The frame loop, saving, input and the back request.
+#include <chrono>
 #include <cmath>
 
 #include "engine/platform/input.h"
@@ -14,6 +15,15 @@
 void HarbourScene::update(double dt) {
     // A scene that asked for its reload stands still until the end of the frame rebuilds it.
     if (reloading_) return;
+    // What the frame's update costs, whichever way it ends (the performance run reads it).
+    struct Timer {
+        double& out;
+        std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+        ~Timer() {
+            out = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                      .count();
+        }
+    } timer{update_ms_};
     // 1. A long frame advances the harbour by the cap only; the rest is simply lost.
     if (!(dt >= 0)) dt = 0;
     dt = std::min(dt, dt_cap);

@@ -26,6 +26,7 @@ class Actor;
 class EdgeMarkers;
 namespace qm {
 class Scene;
+class Renderer;
 }
 
 class Harbour {
@@ -61,6 +62,15 @@ public:
     // path (false where nothing draws), quitting the app with an exit code, the game's speed
     // over real time and a camera the run places itself.
     virtual bool shot(const std::string& path) = 0;
+    // The renderer that draws this harbour, for the performance run's figures and switches;
+    // null where nothing draws (tests, no window).
+    virtual qm::Renderer* renderer() { return nullptr; }
+    // The window's size in pixels (0 × 0 where there is none).
+    virtual glm::ivec2 window_size() const { return {0, 0}; }
+    // Milliseconds of real time the last frame's update of the harbour took (0 where unknown).
+    virtual double update_ms() const { return 0.0; }
+    // The system's back request, as the player's back button gives it.
+    virtual void press_back() {}
     virtual void quit(int code) = 0;
     virtual void set_speed(double s) = 0;
     virtual void steer_camera(bool on) = 0;

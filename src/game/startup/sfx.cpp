@@ -7,16 +7,13 @@
 #include "engine/core/resources.h"
 #include "engine/core/json.h"
 #include "engine/ui/button.h"
+#include "game/auto/run_modes.h"
 #include "game/startup/sound_recipes.h"
 #include "game/state/game_state.h"
 
 namespace {
 
 Sfx* g_current_sfx = nullptr;
-
-bool sfx_ends_with(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
 
 }  // namespace
 
@@ -56,8 +53,7 @@ float Sfx::volume_db(std::string_view name) {
 
 bool Sfx::mutes_all(const std::vector<std::string>& args) {
     for (const std::string& a : args)
-        if (sfx_ends_with(a, "test") || sfx_ends_with(a, "shot") || a == "--perf" ||
-            a == "--updater")
+        if (runs::is_run_switch(a) || a == "--updater")
             return true;
     return false;
 }

@@ -12,16 +12,13 @@
 #include "engine/net/package.h"
 #include "engine/net/signed_json.h"
 #include "game/startup/update_config.h"
+#include "game/auto/run_modes.h"
 #include "game/startup/update_events.h"
 #include "game/state/game_state.h"
 
 namespace {
 
 Updater* g_updater = nullptr;
-
-bool upd_ends_with(std::string_view s, std::string_view end) {
-    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
 
 int64_t now_us() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -79,7 +76,7 @@ Updater::Updater(Config cfg) : cfg_(std::move(cfg)) {
         if (a.rfind("--server=", 0) == 0) server_switch = a.substr(9), has_server_switch = true;
     }
     for (const std::string& a : cfg_.argv)
-        if (upd_ends_with(a, "test") || upd_ends_with(a, "shot")) asked = false;
+        if (runs::is_run_switch(a)) asked = false;
     enabled_ = asked;
     if (!enabled_) return;
 

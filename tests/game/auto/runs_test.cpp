@@ -20,6 +20,9 @@ TEST(RunModes, TheFirstSwitchInDispatchOrderWins) {
         {{{"--missiontest", ""}, {"--voytest", ""}}, "--voytest"},
         {{{"--playtest", ""}, {"--rodshot", ""}}, "--rodshot"},
         {{{"--playtest", ""}}, "--playtest"},
+        {{{"--perf", ""}, {"--featuretest", ""}}, "--featuretest"},
+        {{{"--towntest", ""}, {"--pack2shot", ""}, {"--aqtest", ""}}, "--aqtest"},
+        {{{"--storeshots", ""}, {"--islandshot", ""}}, "--islandshot"},
     };
     for (const Case& c : CASES) EXPECT_EQ(runs::active(c.args, *f.game), c.run);
     // The long play-through continues from its mark alone, after a reload.

@@ -288,12 +288,19 @@ TEST_F(SfxTest, AutomatedAndDiagnosticRunsAreMuted) {
         {{"--autotest"}, true},
         {{"--headless", "--playtest"}, true},
         {{"--rodshot"}, true},
-        {{"--storeshots"}, false},  // ends in "shots", not "shot"
+        // Every run switch by name, also those that do not end in "test" or "shot".
+        {{"--storeshots"}, true},
+        {{"--ftue"}, true},
+        {{"--econ"}, true},
+        {{"--pacetable"}, true},
+        {{"--journey"}, true},
+        {{"--introshot"}, true},
         {{"--perf"}, true},
         {{"--updater"}, true},
         {{"--perfx"}, false},
         {{"--server=x", "--updater"}, true},
-        {{"--data-dir=/tmp/mytest"}, true},  // any argument at all
+        {{"--data-dir=/tmp/mytest"}, false},  // a name that only ends like a run's
+        {{"--xshot"}, false},
     };
     for (const auto& r : rows) {
         std::string line;

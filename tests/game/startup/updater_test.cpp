@@ -271,7 +271,8 @@ TEST_F(UpdaterTest, APackageForAnOlderInstallerIsNotMountedByTheNewOne) {
 
 TEST_F(UpdaterTest, ATestOrShotRunAsksNothing) {
     offer(2, package(2));
-    for (const char* arg : {"--autotest", "--introshot", "--playtest", "--rodshot"}) {
+    for (const char* arg : {"--autotest", "--introshot", "--playtest", "--rodshot", "--storeshots",
+                            "--ftue", "--econ", "--pacetable", "--journey"}) {
         Updater u(config({"--updater", arg}));
         EXPECT_FALSE(u.enabled()) << arg;
         run(u);
