@@ -63,12 +63,10 @@ MeshRef clustered_shaded(const Mesh& src, int cells, const Material* look) {
     };
     // A cell merges only vertices of one colour, and of one colour of the texture where they
     // point into it: models painted from a palette picture take their colours from there.
-    const Image* tex = look && look->texture && look->texture->render_target == 0 &&
-                               look->texture->w > 0 && look->texture->h > 0 &&
-                               look->texture->rgba.size() >= size_t(look->texture->w) *
-                                                                 look->texture->h * 4
-                           ? look->texture.get()
-                           : nullptr;
+    const Image* tex = look ? look->texture.get() : nullptr;
+    if (tex && (tex->render_target != 0 || tex->w <= 0 || tex->h <= 0 ||
+                tex->rgba.size() < size_t(tex->w) * tex->h * 4))
+        tex = nullptr;  // nothing to read on the CPU
     auto texel = [&](vec2 uv) -> uint64_t {
         if (!tex) return 0;
         uv = uv * look->uv_scale + look->uv_offset;

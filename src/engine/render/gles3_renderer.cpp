@@ -722,7 +722,8 @@ private:
         glDeleteTextures(2, texs);
         glDeleteFramebuffers(2, fbos);
         shadow_w_ = w, shadow_h_ = h;
-        for (auto [tex, fbo] : {std::pair{&shadow_tex_, &shadow_fbo_}, {&still_tex_, &still_fbo_}}) {
+        for (auto [tex, fbo] :
+             {std::pair{&shadow_tex_, &shadow_fbo_}, {&still_tex_, &still_fbo_}}) {
             *tex = make_tex(w, h, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                             GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);

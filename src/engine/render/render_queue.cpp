@@ -269,7 +269,8 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                         look = m.get();
                     }
                 }
-                if (one_look) seen = distant_copy(part.mesh, pixels_long(mesh->bounds(), vp * w), look);
+                if (one_look)
+                    seen = distant_copy(part.mesh, pixels_long(mesh->bounds(), vp * w), look);
             }
             for (size_t s = 0; s < nsurf; ++s) {
                 uint32_t first = 0, count = uint32_t(mesh->indices.size());
@@ -465,10 +466,10 @@ const Mesh* RenderQueue::distant_copy(const MeshRef& src, float px, const Materi
         return src.get();
     static constexpr int STEPS[] = {4, 6, 8, 12, 16};
     int level = 0;
-    while (level + 1 < int(std::size(STEPS)) && float(STEPS[level]) * coarse_cell_px < px)
-        ++level;
+    while (level + 1 < int(std::size(STEPS)) && float(STEPS[level]) * coarse_cell_px < px) ++level;
     const Image* tex = look ? look->texture.get() : nullptr;
-    Coarse& c = distant_[(src->id * 8 + uint64_t(level)) ^ (tex ? tex->id * 0x9E3779B97F4A7C15ull : 0)];
+    Coarse& c =
+        distant_[(src->id * 8 + uint64_t(level)) ^ (tex ? tex->id * 0x9E3779B97F4A7C15ull : 0)];
     if (!c.made || c.version != src->version || c.texture != (tex ? tex->id : 0) ||
         c.texture_version != (tex ? tex->version : 0)) {
         c.made = true;

@@ -137,8 +137,8 @@ private:
     const Mesh* coarse_caster(const MeshRef& src, float texels);
     static constexpr size_t COARSE_MIN_TRIANGLES = 160;
     // The mesh an object `px` pixels long is seen with: under 16 cells, a copy merged on a grid
-    // of about `coarse_cell_px` (mesh::clustered_shaded), made once per mesh version and grid. A fish
-    // of 344 triangles on a belt is a dozen pixels long: its outline and toon bands look the
+    // of about `coarse_cell_px` (mesh::clustered_shaded), made once per mesh version and grid. A
+    // fish of 344 triangles on a belt is a dozen pixels long: its outline and toon bands look the
     // same from a fifth of them, and the driver's vertex work, which no rasteriser thread
     // shares, is that much less.
     const Mesh* distant_copy(const MeshRef& src, float px, const Material* look);

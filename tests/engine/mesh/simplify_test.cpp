@@ -46,8 +46,7 @@ TEST(ClusteredShaded, KeepsSurfacesColoursAndNormals) {
     ASSERT_EQ(seen->surfaces.size(), 2u);
     EXPECT_EQ(seen->surfaces[0].first_index, 0u);
     EXPECT_EQ(seen->surfaces[1].first_index, seen->surfaces[0].index_count);
-    EXPECT_EQ(seen->surfaces[1].first_index + seen->surfaces[1].index_count,
-              seen->indices.size());
+    EXPECT_EQ(seen->surfaces[1].first_index + seen->surfaces[1].index_count, seen->indices.size());
     EXPECT_GT(seen->surfaces[0].index_count, 0u);
     EXPECT_EQ(seen->surfaces[0].material, red);
     for (const MeshVertex& v : seen->verts) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <functional>
 
 #include "engine/mesh/builders.h"
@@ -203,7 +204,10 @@ TEST(ShadowCache, StillCastersAreDrawnAgainOnlyWhenTheyChange) {
         {"the boxes stood still: their map is drawn once", [] {}, 2},
         {"nothing changed but the walker", [] {}, 1},
         {"a box moves: it is drawn with the walker, the others' map again",
-         [&] { boxes[1]->translate({0, 0, 0.5f}); }, 3},
+         [&] {
+             boxes[1]->translate({0, 0, 0.5f});
+         },
+         3},
         {"it stopped: the map of all three again", [] {}, 2},
         {"still again", [] {}, 1},
         {"a box goes", [&] { boxes[2]->visible = false; }, 2},
