@@ -24,6 +24,7 @@ class Legacy;
 class Festival;
 class Story;
 class Town;
+class Storm;
 
 class Journey final : public Controller {
 public:
@@ -61,6 +62,7 @@ private:
     void log(const std::string& text);
     void print(const std::string& line) const;
     void shot(const std::string& tag);
+    void write_report(const std::string& end);
     void decide();
     // The decisions, in their order; travel and rebirth return true when the scene goes.
     void d_start_jumping();
@@ -87,6 +89,7 @@ private:
     Festival* festival_ = nullptr;
     Story* story_ = nullptr;
     Town* town_ = nullptr;
+    Storm* storm_ = nullptr;
     double decide_t_ = 0;
     double status_t_ = STATUS_EVERY;
     double shot_t_ = SHOT_EVERY;
