@@ -21,6 +21,7 @@
 #include "game/meta/meta.h"
 #include "game/meta/story.h"
 #include "game/sea/storm.h"
+#include "game/state/data_aquarium.h"
 #include "game/state/data_events.h"
 #include "game/state/data_story.h"
 #include "game/state/decor.h"
@@ -129,6 +130,7 @@ void Journey::start() {
     feats_seen_ = js::at(g.s, "feat").size();
     buys_seen_ = g.stat("buys");
     last_buy_play_ = js::num(js::at(g.s, "stats"), "play", 0.0);
+    aq_care_at_ = last_buy_play_;
     log(runs::format("scene %s (light %d, coins %s)", js::str(g.s, "cur", "r1").c_str(), light_seen_,
             g.money(js::num(g.s, "coins", 0.0)).c_str()));
 }
@@ -272,6 +274,7 @@ void Journey::decide() {
     d_plots();
     d_research();
     d_captains();
+    d_aquarium();
     d_achievements();
     d_jobs();
     if (d_travel()) return;
@@ -384,6 +387,25 @@ void Journey::d_captains() {
     for (const Data::Captain& c : Data::CAPTAINS())
         while (!g.capt_max(c.id) && g.capt_cards(c.id) >= g.capt_need(c.id) && g.capt_up(c.id))
             log(runs::format("captain %s → %d", std::string(c.id).c_str(), g.capt_lv(c.id)));
+}
+
+void Journey::d_aquarium() {
+    Game& g = h_.game();
+    if (!g.aq_enabled() || !js::boolean(g.aq(), Aq::key::OPEN, false)) return;
+    const double play = js::num(js::at(g.s, "stats"), "play", 0.0);
+    if (play - aq_care_at_ < AQ_CARE_EVERY) return;
+    aq_care_at_ = play;
+    // Every fish fed till it is full (a pellet at a time, as a player feeds), the glass
+    // scrubbed clean and the till emptied.
+    Json& fish = js::arr(g.aq(), Aq::key::FISH);
+    for (size_t i = 0; i < fish.size(); ++i) {
+        if (!fish[i].is_object()) continue;
+        const int64_t uid = js::i64(fish[i], Aq::key::F_UID, 0);
+        for (int k = 0; k <= int(1.0 / Aq::PELLET_FULL) && js::num(fish[i], Aq::key::F_FULL, 1.0) < 1.0; ++k)
+            if (!g.aq_eat(uid)) break;
+    }
+    g.aq_scrub(2.0 * Aq::SCRUB_PX);
+    g.aq_collect_till();
 }
 
 void Journey::d_achievements() {

@@ -37,6 +37,7 @@ public:
     static constexpr double SHOT_EVERY = 20.0 * 60.0;
     static constexpr double STATUS_EVERY = 300.0;
     static constexpr double STALL_EVERY = 10.0 * 60.0;
+    static constexpr double AQ_CARE_EVERY = 40.0 * 60.0;
 
     // The row maker: a journey while the run is on.
     static std::unique_ptr<Controller> make(Harbour& h);
@@ -71,6 +72,7 @@ private:
     void d_plots();
     void d_research();
     void d_captains();
+    void d_aquarium();
     void d_achievements();
     void d_jobs();
     bool d_travel();
@@ -96,6 +98,7 @@ private:
     int64_t buys_seen_ = -1;
     double last_buy_play_ = 0;
     double next_stall_ = STALL_EVERY;
+    double aq_care_at_ = 0;  // play seconds of the last care of the tank
     int light_seen_ = -1;
     size_t feats_seen_ = 0;
     double real_last_ = -1;

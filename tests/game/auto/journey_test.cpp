@@ -250,3 +250,26 @@ TEST(JourneyReport, LinesHarboursAndTheChart) {
     journey_report::chart(qm::Json::object(), 0.0, empty);
     EXPECT_GT(empty.w, 0);
 }
+
+TEST(Journey, TheTankIsCaredForEveryFortyMinutesOfPlay) {
+    JourneyHarbour h;
+    Game& g = *h.game;
+    g.set_aq_enabled(true);
+    qm::Json& aq = g.aq();
+    aq["open"] = true;
+    const int64_t a = g.aq_add_fish("japon", 100.0), b = g.aq_add_fish("japon", 100.0);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    for (qm::Json& f : aq["fish"]) f["full"] = 0.1;
+    aq["dirt"] = 0.9;
+    aq["till"] = 250.5;
+    const int64_t coins = js::i64(g.s, "coins", 0);
+    h.run(3.0, 0.1);
+    EXPECT_DOUBLE_EQ(js::num(aq, "till", 0), 250.5) << "not before forty minutes";
+    h.game->s["stats"]["play"] = h.play() + Journey::AQ_CARE_EVERY;
+    h.run(3.0, 0.1);
+    for (const qm::Json& f : aq["fish"]) EXPECT_GT(js::num(f, "full", 0), 0.99);  // full, less the seconds since
+    EXPECT_FALSE(g.aq_dirty());
+    EXPECT_LT(js::num(aq, "till", 0), 1.0);
+    EXPECT_GE(js::i64(g.s, "coins", 0) - coins, 250);
+}
