@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole game, headless: a fresh save through every harbour to the rebirth and 45 minutes
 # past it. Prints the wall time, the play hours reached and how the run ended, so a change to the
-# game's speed or its pacing shows in one line.
+# game's speed or its pacing shows in one line; exits 1 when the run did not play the whole game
+# (a harbour never reached, no rebirth, no summary, no report) or touched the player's save.
 #   bench/journey.sh [build dir] [seed]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,3 +25,16 @@ reason=$(sed -E 's/^JOURNEY +[0-9.]+h END //' <<<"$last")
 stalls=$(grep -cE '^JOURNEY +[0-9.]+h STALL ' "$out" || true)
 printf 'journey seed=%s wall=%.1fs user=%.1fs sys=%.1fs play=%sh end="%s" stall_lines=%s\n' \
   "$seed" "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" "$user" "$sys" "$hours" "$reason" "$stalls"
+missing=()
+for line in "UNLOCK r2" "UNLOCK r3" "UNLOCK r4" "UNLOCK r5" "NEW VOYAGE +" "END after New Voyage" \
+  "JOURNEY SUMMARY" "JOURNEY JOBS " "JOURNEY STATS "; do
+  grep -qF "$line" "$out" || missing+=("$line")
+done
+[ -f "$data/autotest_save.json" ] || missing+=("autotest_save.json")
+[ -s "$data/journey/report.json" ] || missing+=("journey/report.json")
+[ -s "$data/journey/pacing.png" ] || missing+=("journey/pacing.png")
+[ ! -e "$data/save.json" ] || missing+=("(the player's save.json was written)")
+if [ "${#missing[@]}" -gt 0 ]; then
+  printf 'journey FAIL, missing: %s\n' "${missing[*]}" >&2
+  exit 1
+fi
