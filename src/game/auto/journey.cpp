@@ -105,7 +105,13 @@ void Journey::shot(const std::string& tag) {
     const std::string dir = qm::files::join(h_.game().data_dir(), "journey");
     const std::string file =
         runs::format("%03d_%s_%s.png", n, js::str(h_.game().s, "cur", "r1").c_str(), tag.c_str());
-    if (h_.shot(qm::files::join(dir, file))) r["shots"] = n;
+    if (h_.shot(qm::files::join(dir, file))) {
+        r["shots"] = n;
+    } else if (!js::boolean(r, "shots_off", false)) {
+        // Once for the whole run, not once per scene or per picture.
+        r["shots_off"] = true;
+        print("RUN --journey: no window, the pictures are skipped");
+    }
 }
 
 // ---- entering the scene -----------------------------------------------------------------------
