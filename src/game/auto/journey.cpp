@@ -2,7 +2,6 @@
 #include "game/auto/journey.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -40,11 +39,6 @@ namespace js = qm::js;
 using qm::Json;
 
 namespace {
-
-double real_now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 // A stored deadline moved `sec` earlier, when it is one.
 void earlier(Json& obj, const char* key, double sec) {
@@ -107,11 +101,17 @@ void Journey::shot(const std::string& tag) {
         runs::format("%03d_%s_%s.png", n, js::str(h_.game().s, "cur", "r1").c_str(), tag.c_str());
     if (h_.shot(qm::files::join(dir, file))) {
         r["shots"] = n;
-    } else if (!js::boolean(r, "shots_off", false)) {
-        // Once for the whole run, not once per scene or per picture.
-        r["shots_off"] = true;
-        print("RUN --journey: no window, the pictures are skipped");
+    } else {
+        say_no_pictures();
     }
+}
+
+// Once for the whole run, not once per scene or per picture.
+void Journey::say_no_pictures() {
+    Json& r = rec();
+    if (js::boolean(r, "shots_off", false)) return;
+    r["shots_off"] = true;
+    print("RUN --journey: no window, the pictures are skipped");
 }
 
 // ---- entering the scene -----------------------------------------------------------------------
@@ -128,6 +128,8 @@ void Journey::start() {
     town_ = h_.find<Town>();
     storm_ = h_.find<Storm>();
     qm::files::make_dirs(qm::files::join(g.data_dir(), "journey"));
+    // Without a window no picture is ever taken: said at the start, not at the first one due.
+    if (!h_.renderer()) say_no_pictures();
     // The record of the run so far, or a new one on the first scene.
     journey_report::unlocked(rec(), js::str(g.s, "cur", "r1"), hours());
     // Six times the game's speed in frames of at most a tenth of a second.
@@ -151,8 +153,10 @@ void Journey::step(double dt) {
         jump(JUMP);
         frame += JUMP;
     }
-    // 2. Real-time deadlines move by the game time this frame took beyond the real time.
-    const double now = real_now();
+    // 2. Real-time deadlines move by the game time this frame took beyond the real time. The
+    // real time is the game's clock: a run's own clock moves by each frame's step, so the same
+    // seed compresses the same way however fast the machine plays.
+    const double now = g.now();
     const double real = real_last_ < 0 ? 0.0 : now - real_last_;
     real_last_ = now;
     compress(std::max(0.0, frame - real));

@@ -62,6 +62,7 @@ private:
     qm::Json& rec();
     void log(const std::string& text);
     void print(const std::string& line) const;
+    void say_no_pictures();
     void shot(const std::string& tag);
     void write_report(const std::string& end);
     void decide();
