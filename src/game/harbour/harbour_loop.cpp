@@ -138,6 +138,7 @@ int run_harbour(Game& game, const HarbourLoopOptions& o) {
     for (int64_t frame = 0; !quit && (o.frames < 0 || frame < o.frames); ++frame) {
         if (o.stop && *o.stop) break;
         double dt = platform->begin_frame(input);
+        if (o.run_clock) o.run_clock->advance(dt);
         for (const qm::InputEvent& e : input.events()) {
             const bool taken = intro && intro->input(e);
             if (!taken && live) main->input(e);

@@ -8,6 +8,9 @@
 #include <vector>
 
 class Game;
+namespace qm {
+class FakeClock;
+}
 
 struct HarbourLoopOptions {
     bool headless = false;
@@ -18,6 +21,7 @@ struct HarbourLoopOptions {
     std::vector<std::pair<std::string, std::string>> args;
     std::vector<std::string> argv;  // the whole command line as given (for the sound's mute)
     const volatile int* stop = nullptr;  // set from a signal handler: leave at the next frame
+    qm::FakeClock* run_clock = nullptr;  // a run's own clock, moved by every frame's step
 };
 
 // Returns the process exit code: 0, or 1 when the screenshot could not be written or the window
