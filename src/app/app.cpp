@@ -1,4 +1,7 @@
 #include "app/app.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_host.h"
+#endif
 
 #include <unistd.h>
 
@@ -35,6 +38,7 @@ bool display_available() {
 #endif
 }
 
+#ifndef __EMSCRIPTEN__
 // Starts the app again with the same switches (after an update was installed).
 void restart_self(const std::vector<std::string>& args) {
     std::vector<std::string> keep = args;
@@ -46,6 +50,7 @@ void restart_self(const std::vector<std::string>& args) {
     ::execv("/proc/self/exe", argv.data());
     qm::err_line("quaymora: cannot start again; start the game once more to use the update");
 }
+#endif
 
 }  // namespace
 
@@ -74,7 +79,9 @@ int run_app(const Options& opts) {
                      ": works only in development builds");
         return 2;
     }
-    Updater updater(update_cfg);
+    // Both stay on the heap: a browser keeps them past the end of this function (web_host).
+    auto updater_p = std::make_unique<Updater>(update_cfg);
+    Updater& updater = *updater_p;
     // The address is for the update client: a run without it (no --updater, or a test or shot
     // run, which never updates) would take it and do nothing.
     if (opts.has("--server") && !updater.enabled()) {
@@ -87,7 +94,8 @@ int run_app(const Options& opts) {
     env.data_dir = qm::paths::user_dir();
     env.has_seed = opts.has_seed;
     env.seed = opts.seed;
-    Game game(env);
+    auto game_p = std::make_unique<Game>(env);
+    Game& game = *game_p;
     if (!opts.lang.empty()) game.s["lang"] = opts.lang;
 
     // Run modes start from a fresh record and save apart, so they never touch the player's save.
@@ -120,7 +128,13 @@ int run_app(const Options& opts) {
     if (!opts.lang.empty()) ho.args.emplace_back("--lang", opts.lang);
     ho.argv = opts.argv;
     ho.stop = &g_quit;
+#ifdef __EMSCRIPTEN__
+    // The page's frame callback runs the loop from here on, after main() has returned.
+    run_in_browser(std::move(updater_p), std::move(game_p), ho);
+    return 0;
+#else
     const int rc = run_harbour(game, ho);
     if (rc == 0 && updater.restart_requested()) restart_self(opts.argv);
     return rc;
+#endif
 }
