@@ -43,3 +43,9 @@ add_link_options(-fexceptions)
 add_library(qm_web_libs STATIC "${CMAKE_SOURCE_DIR}/cmake/web/web_libs.cpp")
 target_include_directories(qm_web_libs SYSTEM PUBLIC "${QM_HOST_HEADERS}" "${QM_HOST_HEADERS}/stb")
 target_compile_options(qm_web_libs PRIVATE -w)
+# FreeType's pkg-config file names Brotli only for static links, which pkg_check_modules does
+# not ask for; WOFF2 fonts need its decoder.
+target_link_libraries(qm_web_libs PUBLIC "${QM_WEB_PREFIX}/lib/libbrotlidec.a"
+                                         "${QM_WEB_PREFIX}/lib/libbrotlicommon.a")
+# Emscripten's compiler defines the old `unix` macro, which is a plain name in the game's code.
+add_compile_options(-Uunix)

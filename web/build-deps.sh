@@ -92,15 +92,36 @@ if ! done_ harfbuzz; then
 fi
 
 if ! done_ fribidi; then
+    # FriBidi's configure script predates WebAssembly hosts; its library is a handful of C files
+    # whose Unicode tables come generated in the source, so they are compiled directly.
     echo "web deps: FriBidi"
     src=$(fetch fribidi)
-    rm -rf "${BUILD:?}/fribidi" && cp -a "$src" "$BUILD/fribidi"
-    # The Unicode tables come generated in the source; nothing has to run on the build machine.
-    (cd "$BUILD/fribidi" &&
-        emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$PREFIX" \
-            --disable-shared --enable-static --disable-debug >/dev/null &&
-        emmake make -C lib -j "$jobs" >/dev/null && emmake make -C lib install >/dev/null &&
-        emmake make install-pkgconfigDATA >/dev/null)
+    b=$BUILD/fribidi
+    rm -rf "${b:?}" && mkdir -p "$b/obj" "$PREFIX/include/fribidi" "$PREFIX/lib/pkgconfig"
+    version=$(sed -n '1s/.*(\([0-9.]*\).*/\1/p' "$src/debian/changelog")
+    IFS=. read -r major minor micro <<<"$version"
+    sed -e "s/@PACKAGE@/fribidi/; s/@PACKAGE_NAME@/GNU FriBidi/; s/@PACKAGE_BUGREPORT@//" \
+        -e "s/@FRIBIDI_VERSION@/$version/; s/@FRIBIDI_MAJOR_VERSION@/$major/" \
+        -e "s/@FRIBIDI_MINOR_VERSION@/$minor/; s/@FRIBIDI_MICRO_VERSION@/$micro/" \
+        -e "s/@FRIBIDI_INTERFACE_VERSION@/4/g; s/@SIZEOF_INT@/4/; s/@FRIBIDI_MSVC_BUILD_PLACEHOLDER@//" \
+        "$src/lib/fribidi-config.h.in" >"$b/fribidi-config.h"
+    printf '%s\n' '#define HAVE_STDLIB_H 1' '#define HAVE_STRING_H 1' '#define HAVE_STRINGIZE 1' \
+        '#define HAVE_MEMSET 1' '#define HAVE_MEMMOVE 1' '#define STDC_HEADERS 1' \
+        '#define SIZEOF_INT 4' >"$b/config.h"
+    objs=()
+    for c in "$src"/lib/*.c; do
+        o="$b/obj/$(basename "$c" .c).o"
+        emcc -O2 -w -DHAVE_CONFIG_H -DFRIBIDI_BUILD -I"$b" -I"$src/lib" -c "$c" -o "$o" &
+        objs+=("$o")
+        # A few at a time, within the job cap.
+        while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
+    done
+    wait
+    rm -f "$PREFIX/lib/libfribidi.a"
+    emar rcs "$PREFIX/lib/libfribidi.a" "${objs[@]}"
+    cp "$src"/lib/fribidi*.h "$b/fribidi-config.h" "$PREFIX/include/fribidi/"
+    printf 'prefix=%s\nName: GNU FriBidi\nDescription: Unicode Bidirectional Algorithm Library\nVersion: %s\nLibs: -L${prefix}/lib -lfribidi\nCflags: -I${prefix}/include/fribidi\n' \
+        "$PREFIX" "$version" >"$PREFIX/lib/pkgconfig/fribidi.pc"
     mark fribidi
 fi
 echo "web deps: ready in $PREFIX"
