@@ -28,7 +28,7 @@ void one_frame(void*) {
         EM_ASM({ if (Module['qmEnded']) Module['qmEnded']($0); }, rc);
         return;
     }
-    if (!r.told_live && r.loop->live()) {
+    if (!r.told_live && r.loop->harbour_shown()) {
         r.told_live = true;
         EM_ASM({ if (Module['qmLive']) Module['qmLive'](); });
     }

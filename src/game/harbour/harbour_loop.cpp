@@ -266,6 +266,10 @@ bool HarbourLoop::live() const {
     return st_->live && st_->main;
 }
 
+bool HarbourLoop::harbour_shown() const {
+    return live() && !st_->intro;
+}
+
 bool HarbourLoop::player_position(float& x, float& z) const {
     if (!live()) return false;
     Actor* p = st_->main->player();

@@ -40,8 +40,10 @@ public:
     // Saves a live harbour, writes the --screenshot picture and returns the exit code. Runs once.
     int finish();
 
-    // The harbour is on screen (the start-up screen has handed over).
+    // The harbour runs (the start-up screen has handed over to it).
     bool live() const;
+    // The harbour alone is on screen: the start-up screen has faded out and is gone.
+    bool harbour_shown() const;
     // Where the player's character stands on the ground plane; false before the harbour is live.
     bool player_position(float& x, float& z) const;
     // Saves written by the harbour on screen so far.
