@@ -98,7 +98,7 @@ const browser = await chromium.launch({
   headless: true,
   args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
          '--disable-background-networking', '--disable-component-update', '--disable-sync',
-         '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required'],
+         '--no-first-run', '--disable-quic'],
 });
 const errors = [];
 let failed = false;
@@ -115,6 +115,7 @@ try {
   const hooks = () => page.evaluate(() => ({
     first: window.quaymora.firstHarbourMs, ended: window.quaymora.ended,
     player: window.quaymora.player(), saves: window.quaymora.saves(), stored: window.quaymora.stored(),
+    sound: window.quaymora.sound(),
   }));
   const waitFor = async (what, test, seconds) => {
     const until = Date.now() + seconds * 1000;
@@ -164,7 +165,9 @@ try {
   const medianMs = gaps[gaps.length >> 1];
   const meanMs = (times[times.length - 1] - times[0]) / (times.length - 1);
 
-  // 3. Taps close what the first visit shows (the login reward); then the stick walks.
+  // 3. Taps close what the first visit shows (the login reward); then the stick walks. The
+  // first touch also lets the sound start.
+  const soundBefore = (await hooks()).sound;
   let moved = 0, at = spawn;
   for (let attempt = 0; attempt < 5 && moved < 0.5; attempt++) {
     await page.touchscreen.tap(225, 480);
@@ -175,6 +178,10 @@ try {
     at = (await hooks()).player;
     moved = Math.hypot(at[0] - before[0], at[1] - before[1]);
   }
+  const soundAfter = (await hooks()).sound;
+  // Headless Chromium lets sound start without a touch, so only "running after it" is checked.
+  check('the sound runs after the first touch', soundAfter === 'running',
+        `audio ${soundBefore} before, ${soundAfter} after`);
   check('taps and a drag of the stick move the player', moved >= 0.5,
         `from (${spawn.map((v) => v.toFixed(2))}) to (${at.map((v) => v.toFixed(2))})`);
 
