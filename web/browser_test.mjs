@@ -202,6 +202,27 @@ try {
   await page.waitForTimeout(1000);
   check('no error in the browser console', errors.length === 0, errors.slice(0, 5).join(' | '));
 
+  await context.close();
+
+  // 5. A browser without WebGL 2 gets the page's message, and the game is not even loaded.
+  const plain = await chromium.launch({ executablePath: chromiumPath, headless: true,
+    args: ['--disable-webgl', '--disable-webgl2', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--no-first-run'] });
+  try {
+    const p2 = await (await plain.newContext({ viewport: { width: W, height: H } })).newPage();
+    const asked = [];
+    p2.on('request', (r) => asked.push(new URL(r.url()).pathname));
+    await p2.goto(url);
+    await p2.waitForTimeout(1000);
+    const said = await p2.evaluate(() => ({ ended: window.quaymora.ended,
+      text: document.getElementById('qm-note').textContent }));
+    check('without WebGL 2 the page says so and loads nothing more',
+          said.ended === 'no-webgl2' && /WebGL 2/.test(said.text) && !asked.includes('/index.wasm'),
+          said.text.slice(0, 60));
+  } finally {
+    await plain.close();
+  }
+
   const mb = (n) => (n / 1048576).toFixed(2);
   console.log(`WEB start to first harbour frame: ${firstMs.toFixed(0)} ms`);
   console.log(`WEB frame time: ${medianMs.toFixed(1)} ms median, ${meanMs.toFixed(1)} ms mean (software WebGL)`);

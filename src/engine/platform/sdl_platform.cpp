@@ -108,9 +108,16 @@ public:
 
     void present() override {
         SDL_GL_SwapWindow(win_);
-#ifndef __EMSCRIPTEN__
-        // (In a browser the page shows the frame when the callback returns and calls again at
-        // the next display frame; a sleep would only stall the page.)
+#ifdef __EMSCRIPTEN__
+        // No sleep in a browser: the page shows the frame when the callback returns, and the
+        // callback comes at the display's rate; a cap of 30 or less (low graphics) takes every
+        // second display frame. Set from inside a frame, where the browser's loop exists.
+        const int every = cfg_.fps_cap > 0 && cfg_.fps_cap <= 30 ? 2 : 1;
+        if (every != raf_every_) {
+            emscripten_set_main_loop_timing(EM_TIMING_RAF, every);
+            raf_every_ = every;
+        }
+#else
         if (cfg_.fps_cap > 0 && !cfg_.fixed_step) {
             // Sleep off what is left of the frame; SDL's swap may already have waited for vsync.
             double budget = 1.0 / cfg_.fps_cap;
@@ -163,6 +170,7 @@ private:
 
     SDL_Window* win_ = nullptr;
     SDL_GLContext ctx_ = nullptr;
+    int raf_every_ = 1;  // display frames per game frame in a browser
     SdlEventTranslator translator_;
     uint64_t last_ = 0;
 };
