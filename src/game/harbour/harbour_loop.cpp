@@ -76,6 +76,9 @@ struct HarbourLoop::State {
         cfg.safe_y = int(sa.top);
         cfg.safe_w = std::max(0, cfg.view_w - int(sa.left + sa.right));
         cfg.safe_h = std::max(0, cfg.view_h - int(sa.top + sa.bottom));
+        // A back end that reports insets is a phone's (a browser on a notched phone): only then
+        // does the HUD keep to them.
+        cfg.phone = sa.left > 0 || sa.top > 0 || sa.right > 0 || sa.bottom > 0;
         cfg.quit = [this](int code) {
             quit = true;
             run_code = code;
