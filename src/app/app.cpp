@@ -5,12 +5,14 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "game/auto/run_modes.h"
@@ -36,6 +38,19 @@ bool display_available() {
 #else
     return true;
 #endif
+}
+
+// Where a seeded run's clock starts: Monday 2026-01-05, 09:00 UTC, a working morning in daylight.
+constexpr double RUN_EPOCH = 1767603600.0;
+
+// The system's time now, in its time zone's present offset.
+qm::FakeClock system_now() {
+    const qm::SystemClock sys;
+    const double now = std::floor(sys.unix_time());
+    const qm::LocalTime t = sys.local_at(now);
+    const double local = double(qm::date::days_from_civil(t.year, t.month, t.day)) * 86400.0 +
+                         t.hour * 3600.0 + t.minute * 60.0 + t.second;
+    return qm::FakeClock(now, int(local - now));
 }
 
 #ifndef __EMSCRIPTEN__
@@ -90,7 +105,17 @@ int run_app(const Options& opts) {
         return 2;
     }
 
+    // A run keeps its own time, moved by each frame's step: a run without a window at full speed
+    // sees as much clock time as it plays, and with --seed it starts at one fixed instant, so the
+    // same switches print the same lines on any day and at any machine's speed.
+    bool run = false;
+    for (const auto& [k, v] : opts.game) run = run || runs::is_run_switch(k);
+    // On the heap, like Game and the updater: a browser keeps all three past this function.
+    auto run_clock = std::make_unique<qm::FakeClock>(opts.has_seed ? qm::FakeClock(RUN_EPOCH)
+                                                                    : system_now());
+
     GameEnv env;
+    if (run) env.clock = run_clock.get();
     env.data_dir = qm::paths::user_dir();
     env.has_seed = opts.has_seed;
     env.seed = opts.seed;
@@ -128,9 +153,10 @@ int run_app(const Options& opts) {
     if (!opts.lang.empty()) ho.args.emplace_back("--lang", opts.lang);
     ho.argv = opts.argv;
     ho.stop = &g_quit;
+    if (run) ho.run_clock = run_clock.get();
 #ifdef __EMSCRIPTEN__
     // The page's frame callback runs the loop from here on, after main() has returned.
-    run_in_browser(std::move(updater_p), std::move(game_p), ho);
+    run_in_browser(std::move(run_clock), std::move(updater_p), std::move(game_p), ho);
     return 0;
 #else
     const int rc = run_harbour(game, ho);

@@ -4,12 +4,14 @@
 
 #include <cmath>
 
+#include "engine/core/clock.h"
 #include "game/startup/updater.h"
 #include "game/state/game_state.h"
 
 namespace {
 
 struct WebRun {
+    std::unique_ptr<qm::FakeClock> run_clock;
     std::unique_ptr<Updater> updater;
     std::unique_ptr<Game> game;
     std::unique_ptr<HarbourLoop> loop;
@@ -36,9 +38,10 @@ void one_frame(void*) {
 
 }  // namespace
 
-void run_in_browser(std::unique_ptr<Updater> updater, std::unique_ptr<Game> game,
-                    const HarbourLoopOptions& o) {
+void run_in_browser(std::unique_ptr<qm::FakeClock> run_clock, std::unique_ptr<Updater> updater,
+                    std::unique_ptr<Game> game, const HarbourLoopOptions& o) {
     g_run = new WebRun;
+    g_run->run_clock = std::move(run_clock);
     g_run->updater = std::move(updater);
     g_run->game = std::move(game);
     g_run->loop = std::make_unique<HarbourLoop>(*g_run->game, o);

@@ -8,8 +8,12 @@
 
 class Game;
 class Updater;
+namespace qm {
+class FakeClock;
+}
 
 // Keeps the game for the life of the page and hands the loop to the browser's frame callback;
 // returns at once, and the frames run after main() has returned.
-void run_in_browser(std::unique_ptr<Updater> updater, std::unique_ptr<Game> game,
-                    const HarbourLoopOptions& o);
+// `run_clock` is a run's own clock (or null), which the game and the loop read.
+void run_in_browser(std::unique_ptr<qm::FakeClock> run_clock, std::unique_ptr<Updater> updater,
+                    std::unique_ptr<Game> game, const HarbourLoopOptions& o);

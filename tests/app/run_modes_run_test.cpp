@@ -87,6 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         Mode{"--featuretest",
              {"FT start features=", "FT perfect=true", "FT captain ", "FT storm kind=storm tied=true",
               "FT storm over=true", "FT done"}},
+        // The long play-through, cut short: its start and its first steps (the whole game is
+        // bench/journey.sh).
+        Mode{"--journey --frames=9000",
+             {"JOURNEY  0.00h scene r1 (light 1", "BOT     2s open free chest",
+              "h lighthouse 2 in r1"}},
         Mode{"--perf",
              {"PERF baseline ", "PERF no outlines ", "PERF + no shadows ", "PERF + no glow/adjust ",
               "PERFMESH ", "PERFCPU player ", "PERFCPU style "}}),

@@ -13,6 +13,7 @@ ModelRegistry::~ModelRegistry() = default;
 void ModelRegistry::set_root(std::string dir) {
     root_ = std::move(dir);
     files_.clear();
+    found_.clear();
 }
 
 void ModelRegistry::add_builder(std::string path, ModelBuilder b) {
@@ -48,8 +49,14 @@ std::string stem(std::string_view path) {
 
 std::string ModelRegistry::file_for(std::string_view path) const {
     if (!safe_relative(path)) return "";
+    // The models folder is fixed while the game runs, and every fish in a pile asks again: the
+    // answer is kept instead of asking the disk twice per item.
+    std::string key(path);
+    if (auto it = found_.find(key); it != found_.end()) return it->second;
     std::string f = files::join(root_, path);
-    return files::exists(f) && !files::is_dir(f) ? f : "";
+    if (!files::exists(f) || files::is_dir(f)) f.clear();
+    found_.emplace(std::move(key), f);
+    return f;
 }
 
 Node* ModelRegistry::instance(Scene& scene, std::string_view path, Node* parent) {
@@ -79,6 +86,7 @@ Node* ModelRegistry::instance(Scene& scene, std::string_view path, Node* parent)
 
 void ModelRegistry::clear_cache() {
     files_.clear();
+    found_.clear();
 }
 
 ModelRegistry& models() {

@@ -53,6 +53,8 @@ private:
     std::string root_;
     std::unordered_map<std::string, ModelBuilder> builders_;
     std::unordered_map<std::string, std::shared_ptr<ModelData>> files_;  // nullptr: failed
+    mutable std::unordered_map<std::string, std::string> found_;         // path → file or ""
+
     std::string error_;
 };
 

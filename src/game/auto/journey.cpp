@@ -2,12 +2,13 @@
 #include "game/auto/journey.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
+#include "game/auto/journey_report.h"
 #include "game/auto/play_bot.h"
 #include "game/auto/run_modes.h"
 #include "game/harbour/stations.h"
@@ -18,6 +19,8 @@
 #include "game/meta/legacy.h"
 #include "game/meta/meta.h"
 #include "game/meta/story.h"
+#include "game/sea/storm.h"
+#include "game/state/data_aquarium.h"
 #include "game/state/data_events.h"
 #include "game/state/data_story.h"
 #include "game/state/decor.h"
@@ -36,11 +39,6 @@ namespace js = qm::js;
 using qm::Json;
 
 namespace {
-
-double real_now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 // A stored deadline moved `sec` earlier, when it is one.
 void earlier(Json& obj, const char* key, double sec) {
@@ -101,7 +99,19 @@ void Journey::shot(const std::string& tag) {
     const std::string dir = qm::files::join(h_.game().data_dir(), "journey");
     const std::string file =
         runs::format("%03d_%s_%s.png", n, js::str(h_.game().s, "cur", "r1").c_str(), tag.c_str());
-    if (h_.shot(qm::files::join(dir, file))) r["shots"] = n;
+    if (h_.shot(qm::files::join(dir, file))) {
+        r["shots"] = n;
+    } else {
+        say_no_pictures();
+    }
+}
+
+// Once for the whole run, not once per scene or per picture.
+void Journey::say_no_pictures() {
+    Json& r = rec();
+    if (js::boolean(r, "shots_off", false)) return;
+    r["shots_off"] = true;
+    print("RUN --journey: no window, the pictures are skipped");
 }
 
 // ---- entering the scene -----------------------------------------------------------------------
@@ -116,15 +126,19 @@ void Journey::start() {
     festival_ = h_.find<Festival>();
     story_ = h_.find<Story>();
     town_ = h_.find<Town>();
+    storm_ = h_.find<Storm>();
     qm::files::make_dirs(qm::files::join(g.data_dir(), "journey"));
+    // Without a window no picture is ever taken: said at the start, not at the first one due.
+    if (!h_.renderer()) say_no_pictures();
     // The record of the run so far, or a new one on the first scene.
-    (void)rec();
+    journey_report::unlocked(rec(), js::str(g.s, "cur", "r1"), hours());
     // Six times the game's speed in frames of at most a tenth of a second.
     h_.set_speed(STEP_START * 60.0);
     light_seen_ = g.light_level();
     feats_seen_ = js::at(g.s, "feat").size();
     buys_seen_ = g.stat("buys");
     last_buy_play_ = js::num(js::at(g.s, "stats"), "play", 0.0);
+    aq_care_at_ = last_buy_play_;
     log(runs::format("scene %s (light %d, coins %s)", js::str(g.s, "cur", "r1").c_str(), light_seen_,
             g.money(js::num(g.s, "coins", 0.0)).c_str()));
 }
@@ -139,8 +153,10 @@ void Journey::step(double dt) {
         jump(JUMP);
         frame += JUMP;
     }
-    // 2. Real-time deadlines move by the game time this frame took beyond the real time.
-    const double now = real_now();
+    // 2. Real-time deadlines move by the game time this frame took beyond the real time. The
+    // real time is the game's clock: a run's own clock moves by each frame's step, so the same
+    // seed compresses the same way however fast the machine plays.
+    const double now = g.now();
     const double real = real_last_ < 0 ? 0.0 : now - real_last_;
     real_last_ = now;
     compress(std::max(0.0, frame - real));
@@ -180,17 +196,50 @@ void Journey::step(double dt) {
 }
 
 void Journey::jump(double sec) {
+    if (!(sec > 0) || !std::isfinite(sec)) return;
     Game& g = h_.game();
     Json& stats = js::obj(g.s, "stats");
     stats["play"] = js::num(stats, "play", 0.0) + sec;
-    const double rate = g.chain_rate();
-    double packs_f = std::isfinite(rate) && rate > 0 ? rate * sec : 0.0;
-    int64_t packs = int64_t(std::floor(packs_f));
+    // A sea event that holds the fishers holds the whole chain: nothing reaches the stall.
+    const bool halted = storm_ && storm_->halts_fishers();
+    const double rate = halted ? 0.0 : g.chain_rate();
+    const double packs_f = std::isfinite(rate) && rate > 0 ? rate * sec : 0.0;
+    int64_t packs = qm::to_i64(std::floor(packs_f));
     if (g.rng.randf() < packs_f - double(packs)) ++packs;
-    const double per_sec = rate * g.avg_pack_value() + g.town_rate() + g.other_regions_rate();
-    const double coins_f = std::isfinite(per_sec) && per_sec > 0 ? std::floor(per_sec * sec) : 0.0;
-    g.earn(qm::to_i64(coins_f), "sales");
+    // The whole sum is floored once, as one wallet would see it; the town's and the far
+    // harbours' shares are then told apart from the stall's so the income tally stays true.
+    auto pos = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
+    const double stall = pos(rate * g.avg_pack_value()), town = pos(g.town_rate());
+    const double far = pos(g.other_regions_rate());
+    const int64_t total = qm::to_i64(std::floor((stall + town + far) * sec));
+    const int64_t town_c = std::min(total, qm::to_i64(std::floor(town * sec)));
+    const int64_t far_c = std::min(total - town_c, qm::to_i64(std::floor(far * sec)));
+    g.earn(total - town_c - far_c, "sales");
+    g.earn(town_c, "town");
+    g.earn(far_c, "idle");
     for (const char* k : {"sold", "catches", "processed"}) g.add_stat(k, packs);
+    // The delivery orders fill from those sales: a one-fish order gets that fish's share.
+    if (packs > 0) {
+        const std::string cur = js::str(g.s, "cur", "r1");
+        const double species = double(std::max<size_t>(1, g.unlocked_fish().size()));
+        for (Json& o : js::arr(js::obj(g.s, "orders"), "list")) {
+            if (!o.is_object() || js::str(o, "r", "") != cur) continue;
+            const int64_t need = js::i64(o, "n", 0), got = js::i64(o, "got", 0);
+            if (need < 1 || got >= need) continue;
+            const double add = js::str(o, "sp", "").empty() ? double(packs) : double(packs) / species;
+            o["got"] = std::min(need, got + qm::to_i64(std::round(add)));
+        }
+    }
+    // Every game-time clock skips the same stretch, or its events would follow each other
+    // frame after frame while the play time races past them.
+    if (storm_) storm_->skip(sec);
+    if (town_) {
+        Trucks& t = town_->trucks;
+        if (Json& order = js::obj(g.s, "order"); js::is_num(js::at(order, "left")))
+            order["left"] = std::max(0.0, js::num(order, "left", 0.0) - sec);
+        else
+            t.order_cool = std::max(0.0, t.order_cool - sec);
+    }
 }
 
 void Journey::compress(double sec) {
@@ -211,6 +260,21 @@ void Journey::compress(double sec) {
     }
 }
 
+// The report and the chart go beside the screenshots, also without a display: they are made from
+// the record, not from the screen.
+void Journey::write_report(const std::string& end) {
+    const std::string dir = qm::files::join(h_.game().data_dir(), "journey");
+    qm::files::make_dirs(dir);
+    const std::string json = qm::files::join(dir, "report.json");
+    const std::string png = qm::files::join(dir, "pacing.png");
+    const bool wrote_json = qm::files::write(json, journey_report::report(rec(), end, hours()).dump(1));
+    qm::Image img;
+    journey_report::chart(rec(), hours(), img);
+    const bool wrote_png = qm::write_png(png, img);
+    print(runs::format("JOURNEY REPORT %s %s, %s %s", json.c_str(), wrote_json ? "written" : "FAILED",
+                       png.c_str(), wrote_png ? "written" : "FAILED"));
+}
+
 // ---- the decisions ----------------------------------------------------------------------------
 
 void Journey::decide() {
@@ -220,6 +284,7 @@ void Journey::decide() {
     d_plots();
     d_research();
     d_captains();
+    d_aquarium();
     d_achievements();
     d_jobs();
     if (d_travel()) return;
@@ -332,6 +397,25 @@ void Journey::d_captains() {
     for (const Data::Captain& c : Data::CAPTAINS())
         while (!g.capt_max(c.id) && g.capt_cards(c.id) >= g.capt_need(c.id) && g.capt_up(c.id))
             log(runs::format("captain %s → %d", std::string(c.id).c_str(), g.capt_lv(c.id)));
+}
+
+void Journey::d_aquarium() {
+    Game& g = h_.game();
+    if (!g.aq_enabled() || !js::boolean(g.aq(), Aq::key::OPEN, false)) return;
+    const double play = js::num(js::at(g.s, "stats"), "play", 0.0);
+    if (play - aq_care_at_ < AQ_CARE_EVERY) return;
+    aq_care_at_ = play;
+    // Every fish fed till it is full (a pellet at a time, as a player feeds), the glass
+    // scrubbed clean and the till emptied.
+    Json& fish = js::arr(g.aq(), Aq::key::FISH);
+    for (size_t i = 0; i < fish.size(); ++i) {
+        if (!fish[i].is_object()) continue;
+        const int64_t uid = js::i64(fish[i], Aq::key::F_UID, 0);
+        for (int k = 0; k <= int(1.0 / Aq::PELLET_FULL) && js::num(fish[i], Aq::key::F_FULL, 1.0) < 1.0; ++k)
+            if (!g.aq_eat(uid)) break;
+    }
+    g.aq_scrub(2.0 * Aq::SCRUB_PX);
+    g.aq_collect_till();
 }
 
 void Journey::d_achievements() {
@@ -455,6 +539,9 @@ void Journey::d_status() {
     }
     if (status_t_ > 0) return;
     status_t_ = STATUS_EVERY;
+    const std::string rid = js::str(g.s, "cur", "r1");
+    journey_report::sample(rec(), hours(), g.income_per_min(), Data::region_index(rid) + 1,
+                           js::i64(g.s, "coins", 0));
     print(runs::format("JOURNEY %5.2fh %s fps=%d light=%d coins=%s ipm=%s buys=%d pearls=%d stars=%d aq=%d "
               "builds=%d done=%.0f%% bn=%s goal=%s",
               hours(), js::str(g.s, "cur", "r1").c_str(), fps_, g.light_level(),
@@ -486,6 +573,7 @@ bool Journey::d_finish() {
               int(g.stat("catches")), int(g.stat("processed")), int(g.stat("sold")),
               g.money(double(g.stat("earned"))).c_str(), int(js::i64(g.s, "stars", 0)),
               int(js::i64(g.s, "rebirths", 0))));
+    write_report(after ? "after New Voyage" : "time limit");
     h_.set_speed(1.0);
     g.clear_mark("journey");
     h_.save();

@@ -24,6 +24,7 @@ class Legacy;
 class Festival;
 class Story;
 class Town;
+class Storm;
 
 class Journey final : public Controller {
 public:
@@ -36,6 +37,7 @@ public:
     static constexpr double SHOT_EVERY = 20.0 * 60.0;
     static constexpr double STATUS_EVERY = 300.0;
     static constexpr double STALL_EVERY = 10.0 * 60.0;
+    static constexpr double AQ_CARE_EVERY = 40.0 * 60.0;
 
     // The row maker: a journey while the run is on.
     static std::unique_ptr<Controller> make(Harbour& h);
@@ -60,7 +62,9 @@ private:
     qm::Json& rec();
     void log(const std::string& text);
     void print(const std::string& line) const;
+    void say_no_pictures();
     void shot(const std::string& tag);
+    void write_report(const std::string& end);
     void decide();
     // The decisions, in their order; travel and rebirth return true when the scene goes.
     void d_start_jumping();
@@ -69,6 +73,7 @@ private:
     void d_plots();
     void d_research();
     void d_captains();
+    void d_aquarium();
     void d_achievements();
     void d_jobs();
     bool d_travel();
@@ -87,12 +92,14 @@ private:
     Festival* festival_ = nullptr;
     Story* story_ = nullptr;
     Town* town_ = nullptr;
+    Storm* storm_ = nullptr;
     double decide_t_ = 0;
     double status_t_ = STATUS_EVERY;
     double shot_t_ = SHOT_EVERY;
     int64_t buys_seen_ = -1;
     double last_buy_play_ = 0;
     double next_stall_ = STALL_EVERY;
+    double aq_care_at_ = 0;  // play seconds of the last care of the tank
     int light_seen_ = -1;
     size_t feats_seen_ = 0;
     double real_last_ = -1;

@@ -38,6 +38,7 @@
 #include "game/state/data_legacy.h"
 #include "game/state/data_meta.h"
 #include "game/state/data_regions.h"
+#include "game/state/data_story.h"
 #include "game/state/data_town.h"
 #include "game/state/decor.h"
 #include "game/state/game_state.h"

@@ -189,6 +189,7 @@ bool HarbourLoop::frame() {
     auto& main = S.main;
 
     double dt = platform->begin_frame(S.input);
+    if (o.run_clock) o.run_clock->advance(dt);
     for (const qm::InputEvent& e : S.input.events()) {
         const bool taken = intro && intro->input(e);
         if (!taken && S.live) main->input(e);

@@ -9,6 +9,9 @@
 #include <vector>
 
 class Game;
+namespace qm {
+class FakeClock;
+}
 
 struct HarbourLoopOptions {
     bool headless = false;
@@ -19,6 +22,7 @@ struct HarbourLoopOptions {
     std::vector<std::pair<std::string, std::string>> args;
     std::vector<std::string> argv;  // the whole command line as given (for the sound's mute)
     const volatile int* stop = nullptr;  // set from a signal handler: leave at the next frame
+    qm::FakeClock* run_clock = nullptr;  // a run's own clock, moved by every frame's step
 };
 
 // The same loop a frame at a time, for a host that owns the frame clock (a browser calls back once

@@ -125,6 +125,12 @@ void Storm::step(double dt) {
     }
 }
 
+void Storm::skip(double sec) {
+    if (!(sec > 0.0) || !std::isfinite(sec)) return;
+    if (phase_ != Phase::Calm) t_ = std::max(0.0, t_ - sec);
+    if (gifts_due_ > 0) gift_t_ = std::max(0.0, gift_t_ - sec);
+}
+
 void Storm::warn() {
     if (phase_ != Phase::Calm) return;
     phase_ = Phase::Warn;

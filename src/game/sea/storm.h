@@ -84,6 +84,9 @@ public:
     double luck() const;
     // Starts the warning now (the schedule calls it; so may a run mode). Only from calm.
     void warn();
+    // Game time that passed without frames (a modelled stretch of play): the warning, the event
+    // and the wait for the washed-up gifts count it down; the next frame moves the phase on.
+    void skip(double sec);
     // A tap in window pixels; true when it served a target (at most one).
     bool try_tap(glm::vec2 px);
 

@@ -17,7 +17,8 @@ const std::array<std::string_view, 8> Game::BIG_UPGRADES = {
 namespace {
 
 struct Lock {
-    std::string reason;  // "" when open
+    bool locked = false;
+    std::string reason;  // "" when open, or when the text was not asked for
     int64_t have = 0, need = 0;
 };
 
@@ -106,19 +107,28 @@ int64_t Game::upgrade_cost(std::string_view id) const {
 
 namespace {
 
-Lock lock_of(const Game& g, std::string_view id) {
+// A state check asks only whether an upgrade is locked: the reason's translated text is made
+// only for the screens that show it (`text`), since the bot and the stations ask every frame.
+Lock lock_of(const Game& g, std::string_view id, bool text) {
+    auto lock = [&](bool open, int64_t have, int64_t need, auto&& why) -> Lock {
+        Lock l;
+        l.locked = !open;
+        l.have = have;
+        l.need = need;
+        if (!open && text) l.reason = why();
+        return l;
+    };
     const Data::Upgrade& row = Data::upgrade(id);
-    if (row.valid() && is_town(row.station)) {
-        if (!g.plot_built(row.station)) return {g.t("lockPlot", {g.plot_name(row.station)}), 0, 0};
-        return {};
-    }
+    if (row.valid() && is_town(row.station))
+        return lock(g.plot_built(row.station), 0, 0,
+                    [&] { return g.t("lockPlot", {g.plot_name(row.station)}); });
     const int64_t sold = g.stat("sold");
     auto sell = [&](int64_t n) -> Lock {
-        return {sold >= n ? "" : g.t("lockSell", {static_cast<long long>(n)}), sold, n};
+        return lock(sold >= n, sold, n, [&] { return g.t("lockSell", {static_cast<long long>(n)}); });
     };
     auto level = [&](std::string_view up, int64_t n, std::string_view key) -> Lock {
-        int64_t have = g.lvl(up);
-        return {have >= n ? "" : g.t(key), have, n};
+        const int64_t have = g.lvl(up);
+        return lock(have >= n, have, n, [&] { return g.t(key); });
     };
     if (id == "light") {
         std::span<const int> req = Data::LIGHT_REQ();
@@ -127,8 +137,8 @@ Lock lock_of(const Game& g, std::string_view id) {
         return sell(req[static_cast<size_t>(i)]);
     }
     if (id == "fisher") {
-        int64_t have = g.stat("collects");
-        return {have >= 1 ? "" : g.t("lockCollect"), have, 1};
+        const int64_t have = g.stat("collects");
+        return lock(have >= 1, have, 1, [&] { return g.t("lockCollect"); });
     }
     if (id == "basket") return sell(10);
     if (id == "fisherSkill") return level("fisher", 2, "lockFishers2");
@@ -141,25 +151,26 @@ Lock lock_of(const Game& g, std::string_view id) {
     if (id == "carrierCap" || id == "packCarrier") return level("rawCarrier", 1, "lockRaw");
     if (id == "belt") {
         // One reason for both conditions; the bar follows whichever is still missing.
-        bool open = sold >= 50 && g.lvl("fisher") >= 1;
-        std::string why = open ? "" : g.t("lockSell", {50});
-        if (sold < 50) return {why, sold, 50};
-        return {why, g.lvl("fisher"), 1};
+        const bool open = sold >= 50 && g.lvl("fisher") >= 1;
+        auto why = [&] { return g.t("lockSell", {50}); };
+        if (sold < 50) return lock(open, sold, 50, why);
+        return lock(open, g.lvl("fisher"), 1, why);
     }
     if (id == "rawBelt" || id == "packBelt") {
         std::string_view carrier = id == "rawBelt" ? "rawCarrier" : "packCarrier";
-        bool open = g.lvl("dock") >= 1 && g.lvl(carrier) >= 3;
-        std::string why = open ? "" : g.t(id == "rawBelt" ? "lockRaw3" : "lockPack3");
-        if (g.lvl("dock") < 1) return {why, g.lvl("dock"), 1};
-        return {why, g.lvl(carrier), 3};
+        const bool open = g.lvl("dock") >= 1 && g.lvl(carrier) >= 3;
+        auto why = [&] { return g.t(id == "rawBelt" ? "lockRaw3" : "lockPack3"); };
+        if (g.lvl("dock") < 1) return lock(open, g.lvl("dock"), 1, why);
+        return lock(open, g.lvl(carrier), 3, why);
     }
     if (id == "batch") return level("procSlot", 1, "lockSlot");
     if (id == "quality") return level("collector", 1, "lockCarriers");
     if (id == "counterSpeed") return sell(60);
     if (id == "bulk") return level("counterSpeed", 1, "lockCashier");
     if (id == "collector") {
-        int64_t have = (g.lvl("rawCarrier") >= 1 ? 1 : 0) + (g.lvl("packCarrier") >= 1 ? 1 : 0);
-        return {have >= 2 ? "" : g.t("lockCarriers"), have, 2};
+        const int64_t have =
+            (g.lvl("rawCarrier") >= 1 ? 1 : 0) + (g.lvl("packCarrier") >= 1 ? 1 : 0);
+        return lock(have >= 2, have, 2, [&] { return g.t("lockCarriers"); });
     }
     if (id == "brand") return level("quality", 5, "lockQuality");
     return {};
@@ -168,18 +179,18 @@ Lock lock_of(const Game& g, std::string_view id) {
 }  // namespace
 
 std::string Game::upgrade_lock(std::string_view id) const {
-    return lock_of(*this, id).reason;
+    return lock_of(*this, id, true).reason;
 }
 
 std::pair<int64_t, int64_t> Game::upgrade_lock_progress(std::string_view id) const {
-    Lock l = lock_of(*this, id);
+    Lock l = lock_of(*this, id, false);
     return {l.have, l.need};
 }
 
 // ---- states and purchase ----------------------------------------------------------------------
 
 std::string Game::upgrade_state(std::string_view id) const {
-    if (!upgrade_lock(id).empty()) return "locked";
+    if (lock_of(*this, id, false).locked) return "locked";
     const Data::Upgrade& row = Data::upgrade(id);
     const Json& b = js::at(js::at(s, "builds"), row.station);
     const bool station_busy = row.valid() && b.is_object();
