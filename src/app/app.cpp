@@ -1,4 +1,7 @@
 #include "app/app.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_host.h"
+#endif
 
 #include <unistd.h>
 
@@ -50,6 +53,7 @@ qm::FakeClock system_now() {
     return qm::FakeClock(now, int(local - now));
 }
 
+#ifndef __EMSCRIPTEN__
 // Starts the app again with the same switches (after an update was installed).
 void restart_self(const std::vector<std::string>& args) {
     std::vector<std::string> keep = args;
@@ -61,6 +65,7 @@ void restart_self(const std::vector<std::string>& args) {
     ::execv("/proc/self/exe", argv.data());
     qm::err_line("quaymora: cannot start again; start the game once more to use the update");
 }
+#endif
 
 }  // namespace
 
@@ -89,7 +94,9 @@ int run_app(const Options& opts) {
                      ": works only in development builds");
         return 2;
     }
-    Updater updater(update_cfg);
+    // Both stay on the heap: a browser keeps them past the end of this function (web_host).
+    auto updater_p = std::make_unique<Updater>(update_cfg);
+    Updater& updater = *updater_p;
     // The address is for the update client: a run without it (no --updater, or a test or shot
     // run, which never updates) would take it and do nothing.
     if (opts.has("--server") && !updater.enabled()) {
@@ -103,14 +110,17 @@ int run_app(const Options& opts) {
     // same switches print the same lines on any day and at any machine's speed.
     bool run = false;
     for (const auto& [k, v] : opts.game) run = run || runs::is_run_switch(k);
-    qm::FakeClock run_clock = opts.has_seed ? qm::FakeClock(RUN_EPOCH) : system_now();
+    // On the heap, like Game and the updater: a browser keeps all three past this function.
+    auto run_clock = std::make_unique<qm::FakeClock>(opts.has_seed ? qm::FakeClock(RUN_EPOCH)
+                                                                    : system_now());
 
     GameEnv env;
-    if (run) env.clock = &run_clock;
+    if (run) env.clock = run_clock.get();
     env.data_dir = qm::paths::user_dir();
     env.has_seed = opts.has_seed;
     env.seed = opts.seed;
-    Game game(env);
+    auto game_p = std::make_unique<Game>(env);
+    Game& game = *game_p;
     if (!opts.lang.empty()) game.s["lang"] = opts.lang;
 
     // Run modes start from a fresh record and save apart, so they never touch the player's save.
@@ -143,8 +153,14 @@ int run_app(const Options& opts) {
     if (!opts.lang.empty()) ho.args.emplace_back("--lang", opts.lang);
     ho.argv = opts.argv;
     ho.stop = &g_quit;
-    if (run) ho.run_clock = &run_clock;
+    if (run) ho.run_clock = run_clock.get();
+#ifdef __EMSCRIPTEN__
+    // The page's frame callback runs the loop from here on, after main() has returned.
+    run_in_browser(std::move(run_clock), std::move(updater_p), std::move(game_p), ho);
+    return 0;
+#else
     const int rc = run_harbour(game, ho);
     if (rc == 0 && updater.restart_requested()) restart_self(opts.argv);
     return rc;
+#endif
 }

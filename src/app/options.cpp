@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "engine/core/real_chars.h"
 #include "game/state/data_regions.h"
 #include "game/state/game_state.h"
 
@@ -66,7 +67,8 @@ bool parse_decimal(std::string_view text, double lo, double hi, double& out) {
     if ((!whole.empty() && !all_digits(whole)) || (!frac.empty() && !all_digits(frac)))
         return false;
     double v = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    // The form is checked above, so the general reader reads it as fixed notation.
+    auto r = qm::real_from_chars(text.data(), text.data() + text.size(), v);
     if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !(v >= lo && v <= hi))
         return false;
     out = v;

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -158,8 +161,18 @@ bool copy(const std::string& from, const std::string& to) {
 }
 
 bool sync_dir(const std::string& dir) {
+#ifdef __EMSCRIPTEN__
+    // In a browser the files live in memory; the page copies them to its persistent store
+    // (IndexedDB) in the background, and is asked to after every finished save.
+    (void)dir;
+    EM_ASM({
+        if (Module['qmPersist']) Module['qmPersist']();
+    });
+    return true;
+#else
     Fd f(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return f.fd >= 0 && ::fsync(f.fd) == 0;
+#endif
 }
 
 bool writable_dir(const std::string& dir) {

@@ -1,5 +1,7 @@
 #include "engine/core/json_text.h"
 
+#include "engine/core/real_chars.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -177,8 +179,8 @@ void write_value(const Json& v, std::string& out, int depth, Shape& shape) {
                 break;
             }
             // Shortest text that reads back to the same double; keep it a real ("3.0").
-            auto r = std::to_chars(buf, buf + sizeof buf, d);
-            std::string_view num(buf, static_cast<size_t>(r.ptr - buf));
+            char* end = real_to_chars(buf, buf + sizeof buf, d);
+            std::string_view num(buf, static_cast<size_t>(end - buf));
             out += num;
             if (num.find_first_of(".e") == std::string_view::npos) out += ".0";
             break;
@@ -341,12 +343,12 @@ struct Scanner {
         const std::string_view num = s.substr(start, i - start);
         if (has_exp || num.size() > 300) {
             double d = 0;
-            auto r = std::from_chars(num.data(), num.data() + num.size(), d);
+            auto r = real_from_chars(num.data(), num.data() + num.size(), d);
             if (r.ec == std::errc::result_out_of_range && too_large(num)) return false;
         }
         if (out) {
             double d = 0;
-            auto r = std::from_chars(num.data(), num.data() + num.size(), d);
+            auto r = real_from_chars(num.data(), num.data() + num.size(), d);
             *out = r.ec == std::errc() ? d : std::numeric_limits<double>::quiet_NaN();
         }
         return true;

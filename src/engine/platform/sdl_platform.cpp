@@ -1,4 +1,7 @@
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +13,25 @@
 namespace qm {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page's safe area (a phone's notch and rounded corners) as it reaches into the canvas, in
+// canvas pixels: 0 top, 1 right, 2 bottom, 3 left. The page keeps an element padded by the
+// browser's safe-area insets; without it every inset is 0.
+EM_JS(double, qm_web_safe_inset, (int side), {
+    var probe = document.getElementById('qm-safe');
+    var canvas = Module['canvas'];
+    if (!probe || !canvas || !canvas.clientWidth) return 0;
+    var st = getComputedStyle(probe);
+    var r = canvas.getBoundingClientRect();
+    var inset = [parseFloat(st.paddingTop) - r.top,
+                 parseFloat(st.paddingRight) - (window.innerWidth - r.right),
+                 parseFloat(st.paddingBottom) - (window.innerHeight - r.bottom),
+                 parseFloat(st.paddingLeft) - r.left][side];
+    if (!(inset > 0)) return 0;
+    return inset * canvas.width / canvas.clientWidth;
+});
+#endif
 
 class SdlPlatform final : public Platform {
 public:
@@ -64,8 +86,12 @@ public:
             return false;
         }
         SDL_GL_MakeCurrent(win_, ctx_);
+#ifndef __EMSCRIPTEN__
+        // In a browser the page's frame callback paces the frames; there is no swap interval.
         SDL_GL_SetSwapInterval(cfg_.fps_cap > 0 ? 1 : 0);
+#endif
         SDL_GL_GetDrawableSize(win_, &w_, &h_);
+        read_safe_area();
         translator_.set_window_size(w_, h_);
         std::string why;
         renderer_ = make_gles3_renderer(why);
@@ -82,6 +108,16 @@ public:
 
     void present() override {
         SDL_GL_SwapWindow(win_);
+#ifdef __EMSCRIPTEN__
+        // No sleep in a browser: the page shows the frame when the callback returns, and the
+        // callback comes at the display's rate; a cap of 30 or less (low graphics) takes every
+        // second display frame. Set from inside a frame, where the browser's loop exists.
+        const int every = cfg_.fps_cap > 0 && cfg_.fps_cap <= 30 ? 2 : 1;
+        if (every != raf_every_) {
+            emscripten_set_main_loop_timing(EM_TIMING_RAF, every);
+            raf_every_ = every;
+        }
+#else
         if (cfg_.fps_cap > 0 && !cfg_.fixed_step) {
             // Sleep off what is left of the frame; SDL's swap may already have waited for vsync.
             double budget = 1.0 / cfg_.fps_cap;
@@ -90,6 +126,7 @@ public:
             if (spent < budget)
                 std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
         }
+#endif
     }
 
     bool open_url(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
@@ -106,6 +143,7 @@ protected:
             r.w = w, r.h = h;
             out.push_back(r);
             translator_.set_window_size(w, h);
+            read_safe_area();
         }
     }
 
@@ -119,8 +157,20 @@ protected:
     }
 
 private:
+    void read_safe_area() {
+#ifdef __EMSCRIPTEN__
+        SafeArea a;
+        a.top = float(qm_web_safe_inset(0));
+        a.right = float(qm_web_safe_inset(1));
+        a.bottom = float(qm_web_safe_inset(2));
+        a.left = float(qm_web_safe_inset(3));
+        set_safe_area(a);
+#endif
+    }
+
     SDL_Window* win_ = nullptr;
     SDL_GLContext ctx_ = nullptr;
+    int raf_every_ = 1;  // display frames per game frame in a browser
     SdlEventTranslator translator_;
     uint64_t last_ = 0;
 };
