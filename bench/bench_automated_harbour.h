@@ -100,7 +100,10 @@ struct Automated : BenchHarbour {
         riding(g.s["line_t"]["raw"], 1500, "raw|hamsi|normal");
         riding(g.s["line_t"]["pack"], 1500, "pack|hamsi|golden");
     }
-    void load_belts() { load_belts(*game); }
+    void load_belts() {
+        load_belts(*game);
+        main->find<Belts>()->read_record();
+    }
     int64_t riding() const {
         return Belts::_transit(main->find<Belts>()->fish_belt.get()) +
                Belts::_transit(main->find<Belts>()->raw_belt.get()) +

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "alloc_count.h"
 #include "bench_automated_harbour.h"
 #include "game/harbour/machine.h"
 #include "game/harbour/stores.h"
@@ -30,7 +31,7 @@ void BM_AutomatedHarbourFrame(benchmark::State& st) {
         return n;
     };
     const int paints0 = store_paints();
-    int64_t riding = 0, n = 0;
+    int64_t riding = 0, n = 0, allocs = 0, reloads = 0;
     for (auto _ : st) {
         // Ride time is 0.5 s at these rates: reload before the riding items have all arrived,
         // so every measured frame carries thousands (the reload's own frame unloads them all).
@@ -38,10 +39,18 @@ void BM_AutomatedHarbourFrame(benchmark::State& st) {
             st.PauseTiming();
             h.load_belts();
             st.ResumeTiming();
+            // The reload's frame rebuilds the riding lists from the record: not steady state.
+            ++reloads;
+            riding += h.riding();
+            h.frame();
+            continue;
         }
         riding += h.riding();
+        const int64_t before = alloc_count::count();
         h.frame();
+        allocs += alloc_count::count() - before;
     }
+    st.counters["allocs_per_frame"] = double(allocs) / double(std::max<int64_t>(1, n - reloads));
     st.counters["riding_avg"] = double(riding) / double(std::max<int64_t>(1, n));
     st.counters["label_paints_per_s"] =
         double(store_paints() - paints0) / (double(std::max<int64_t>(1, n)) / 60.0);

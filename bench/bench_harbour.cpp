@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "alloc_count.h"
 #include "bench_harbour_fixture.h"
 #include "engine/render/renderer.h"
 #include "game/hud/hud.h"
@@ -34,11 +35,16 @@ void BM_HarbourFrameLogic(benchmark::State& st) {
     auto null = qm::make_null_renderer();
     for (int i = 0; i < 30; ++i) h.frame();
     int flip = 0;
+    int64_t allocs = 0, n = 0;
     for (auto _ : st) {
         // Walk back and forth so movement, dust and the camera all work.
         if (++flip % 120 == 0) h.main->hud().joy_vec = -h.main->hud().joy_vec;
+        const int64_t before = alloc_count::count();
         h.frame();
+        allocs += alloc_count::count() - before;
+        ++n;
     }
+    st.counters["allocs_per_frame"] = double(allocs) / double(std::max<int64_t>(1, n));
     null->begin_frame(450, 975);
     null->draw_scene(h.scene);
     null->end_frame();

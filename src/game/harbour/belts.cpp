@@ -59,7 +59,7 @@ int64_t Belts::_transit(const Conveyor* belt) {
 void Belts::_ensure_belts() {
     Game& g = h_.game();
     if (!fish_belt && g.lvl("belt") > 0) {
-        auto b = std::make_unique<Conveyor>(h_.scene(), g.rng, "FishBelt");
+        auto b = std::make_unique<Conveyor>(h_.scene(), g.rng, g.items, "FishBelt");
         b->travel = FISH_TRAVEL;
         b->src = [&g]() -> Json& { return js::arr(g.s, "belt_q"); };
         b->dst = [&g]() -> Json& { return js::arr(g.s, "crate"); };
@@ -70,7 +70,7 @@ void Belts::_ensure_belts() {
         fish_belt = std::move(b);
     }
     if (!raw_belt && g.lvl("rawBelt") > 0) {
-        auto b = std::make_unique<Conveyor>(h_.scene(), g.rng, "RawBelt");
+        auto b = std::make_unique<Conveyor>(h_.scene(), g.rng, g.items, "RawBelt");
         b->travel = RAW_TRAVEL;
         b->src = [&g]() -> Json& { return js::arr(g.s, "crate"); };
         b->dst = [&g]() -> Json& { return js::arr(g.s, "proc_in"); };
@@ -84,7 +84,7 @@ void Belts::_ensure_belts() {
         raw_belt = std::move(b);
     }
     if (!pack_belt && g.lvl("packBelt") > 0) {
-        auto b = std::make_unique<Conveyor>(h_.scene(), g.rng, "PackBelt");
+        auto b = std::make_unique<Conveyor>(h_.scene(), g.rng, g.items, "PackBelt");
         b->travel = PACK_TRAVEL;
         b->src = [&g]() -> Json& { return js::arr(g.s, "proc_out"); };
         b->dst = [&g]() -> Json& { return js::arr(g.s, "shelf"); };
@@ -97,6 +97,16 @@ void Belts::_ensure_belts() {
                  [&g]() -> Json& { return js::arr(js::obj(g.s, "line_t"), "pack"); });
         pack_belt = std::move(b);
     }
+}
+
+void Belts::write_record(Json&) {
+    for (Conveyor* b : {fish_belt.get(), raw_belt.get(), pack_belt.get()})
+        if (b) b->write_record();
+}
+
+void Belts::read_record() {
+    for (Conveyor* b : {fish_belt.get(), raw_belt.get(), pack_belt.get()})
+        if (b) b->read_record();
 }
 
 void Belts::step(double dt) {

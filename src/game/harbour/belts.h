@@ -2,7 +2,8 @@
 // Belts: the harbour's three conveyors. The fishing belt carries the fishers' catch queue
 // `belt_q` to the stock crate, the raw-fish belt the crate's fish to the machine's input table,
 // the pack belt the output table's packs to the shelf. Each exists once its upgrade is owned
-// and is never removed; its riding items are the state record's lists ("belt_t", "line_t").
+// and is never removed; each owns its riding items and writes them to the state record's lists
+// ("belt_t", "line_t") before every save, switch and rebirth.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +32,10 @@ public:
     void _ensure_belts();
     // The fishing, raw and pack belts in that order, once per frame after the workers.
     void step(double dt) override;
+    void write_record(qm::Json& state) override;
+    // Each belt takes its riding list from the record again (a record replaced under the
+    // running harbour, as the benchmarks and tests do).
+    void read_record();
     // A belt's riding count, 0 when it does not exist.
     static int64_t _transit(const Conveyor* belt);
 

@@ -39,50 +39,14 @@ qm::MeshRef surface_mesh(float len) {
     return m;
 }
 
-std::string kind_of(const std::string& item) {
-    if (item.rfind("pack|", 0) == 0) return "pack";
-    if (item.rfind("can|", 0) == 0) return "can";
-    const size_t a = item.find('|');
-    if (a == std::string::npos) return "fish:";
-    const size_t b = item.find('|', a + 1);
-    return "fish:" + item.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
-}
-
-// The progress of a riding entry when it is a real, else nullptr.
-double* riding_progress(Json& e) {
-    auto* pair = e.get_ptr<Json::array_t*>();
-    if (!pair || pair->size() < 2) return nullptr;
-    return (*pair)[1].get_ptr<Json::number_float_t*>();
-}
-
-void prefetch_pair(const Json& e) {
-    if (const auto* pair = e.get_ptr<const Json::array_t*>()) __builtin_prefetch(pair);
-}
-void prefetch_items(const Json& e) {
-    if (const auto* pair = e.get_ptr<const Json::array_t*>()) __builtin_prefetch(pair->data());
-}
-
-// Does an item show as `kind` (see kind_of)? Answers without building the kind's text.
-bool shows_as(const std::string& kind, const std::string& item) {
-    if (item.rfind("pack|", 0) == 0) return kind == "pack";
-    if (item.rfind("can|", 0) == 0) return kind == "can";
-    if (kind.rfind("fish:", 0) != 0) return false;
-    const std::string_view species = std::string_view(kind).substr(5);
-    const size_t a = item.find('|');
-    if (a == std::string::npos) return species.empty();
-    const size_t b = item.find('|', a + 1);
-    return std::string_view(item).substr(
-               a + 1, b == std::string::npos ? std::string::npos : b - a - 1) == species;
-}
-
 bool valid_entry(const Json& e) {
     return e.is_array() && e.size() >= 2 && e[0].is_string() && qm::js::is_num(e[1]);
 }
 
 }  // namespace
 
-Conveyor::Conveyor(qm::Scene& scene, qm::Rng& rng, std::string name)
-    : scene_(scene), rng_(rng), name_(std::move(name)) {}
+Conveyor::Conveyor(qm::Scene& scene, qm::Rng& rng, ItemKinds& kinds, std::string name)
+    : scene_(scene), rng_(rng), kinds_(kinds), name_(std::move(name)) {}
 
 Conveyor::~Conveyor() {
     // The nodes belong to the scene; a belt that goes before its scene takes its look along.
@@ -93,9 +57,9 @@ qm::Node* Conveyor::root() const {
     return scene_.get(root_);
 }
 
-void Conveyor::setup(std::vector<vec3> path, ListFn riding) {
+void Conveyor::setup(std::vector<vec3> path, ListFn rec) {
     points = std::move(path);
-    transit = std::move(riding);
+    record = std::move(rec);
     cum_.assign(points.size(), 0.0);
     length_ = 0;
     seg_yaw_.assign(points.size(), 0.0f);
@@ -105,26 +69,42 @@ void Conveyor::setup(std::vector<vec3> path, ListFn riding) {
         const vec3 dir = points[i] - points[i - 1];
         seg_yaw_[i] = std::atan2(dir.x, dir.z);
     }
-    if (transit) {
-        Json& t = transit();
-        if (!t.is_array()) t = Json::array();
-        auto& v = t.get_ref<Json::array_t&>();
-        v.erase(std::remove_if(v.begin(), v.end(), [](const Json& e) { return !valid_entry(e); }),
-                v.end());
-        for (Json& e : v) {
-            const double p = e[1].get<double>();
-            e[1] = std::isfinite(p) ? std::clamp(p, 0.0, 1.0) : 0.0;
-            if (e.size() > 2) e.erase(e.begin() + 2, e.end());
-        }
-    }
+    read_record();
+    write_record();
     build_look();
     sync_look();
 }
 
+void Conveyor::read_record() {
+    riding_.clear();
+    if (!record) return;
+    const Json& t = record();
+    if (!t.is_array()) return;
+    riding_.reserve(t.size());
+    for (const Json& e : t) {
+        if (!valid_entry(e)) continue;
+        const double p = e[1].get<double>();
+        riding_.push_back(Riding{kinds_.intern(e[0].get_ref<const std::string&>()),
+                                 std::isfinite(p) ? std::clamp(p, 0.0, 1.0) : 0.0, e[0]});
+    }
+}
+
+void Conveyor::write_record() {
+    if (!record) return;
+    Json list = Json::array();
+    auto& v = list.get_ref<Json::array_t&>();
+    v.reserve(riding_.size());
+    for (const Riding& r : riding_) {
+        // An item loaded from a damaged store may not be a string: it is saved as its interned
+        // text, which the next load reads back as a proper entry.
+        Json text = r.text.is_string() ? r.text : Json(kinds_.text(r.item));
+        v.push_back(Json::array({std::move(text), r.p}));
+    }
+    record() = std::move(list);
+}
+
 int64_t Conveyor::in_transit() const {
-    if (!transit) return 0;
-    const Json& t = const_cast<Conveyor*>(this)->transit();
-    return t.is_array() ? int64_t(t.size()) : 0;
+    return int64_t(riding_.size());
 }
 
 double Conveyor::ride_time(double r) const {
@@ -165,10 +145,7 @@ float Conveyor::yaw_at(double p) const {
 }
 
 void Conveyor::tick(double dt) {
-    if (!transit || !(dt >= 0)) return;
-    Json& tj = transit();
-    if (!tj.is_array()) tj = Json::array();
-    auto& riding = tj.get_ref<Json::array_t&>();
+    if (!(dt >= 0)) return;
     double r = rate ? rate() : 0.0;
     if (!std::isfinite(r)) r = 0;
 
@@ -179,54 +156,20 @@ void Conveyor::tick(double dt) {
     // compacted once, so thousands of arrivals in one frame cost one pass, not one erase each.
     const double adv = dt / ride_time(r);
     bool any = false;
-    // Thousands ride at the top rates: a progress that is already a real (every entry this belt
-    // made or repaired) is advanced in place, without the element lookups.
-    auto advance = [adv, &any](Json& e) {
-        if (double* fast = riding_progress(e)) {
-            const double v = *fast + adv;
-            *fast = v;
-            any = any || v >= 1.0;
-            return;
-        }
-        Json& p = e[1];
-        const double v = p.get<double>() + adv;
-        p = v;
-        any = any || v >= 1.0;
-    };
-    // Each entry is a small list of its own somewhere on the heap: ask for the lists a few
-    // entries ahead, and for their elements a few after that, so the walk over thousands does
-    // not wait on memory at every step.
-    const size_t n_riding = riding.size(), ahead = 16;
-    size_t at = 0;
-    for (; at + ahead < n_riding; ++at) {
-        prefetch_pair(riding[at + ahead]);
-        prefetch_items(riding[at + ahead / 2]);
-        advance(riding[at]);
-    }
-    for (; at < n_riding; ++at) {
-        if (at + ahead / 2 < n_riding) prefetch_items(riding[at + ahead / 2]);
-        advance(riding[at]);
+    for (Riding& e : riding_) {
+        e.p += adv;
+        any = any || e.p >= 1.0;
     }
     if (any) {
         Json* out = dst ? &dst() : nullptr;
         if (out && !out->is_array()) *out = Json::array();
-        for (size_t i = riding.size(); i-- > 0;) {
-            Json& e = riding[i];
-            const double* fast = riding_progress(e);
-            if ((fast ? *fast : e[1].get<double>()) < 1.0) continue;
-            if (out) out->get_ref<Json::array_t&>().push_back(std::move(e[0]));
-            e = nullptr;
+        for (size_t i = riding_.size(); i-- > 0;) {
+            Riding& e = riding_[i];
+            if (e.p < 1.0) continue;
+            if (out) out->get_ref<Json::array_t&>().push_back(std::move(e.text));
             ++moved;
         }
-        // The arrivals are mostly the oldest, at the front, so nearly the whole list moves up:
-        // swapping values is a fraction of what moving them costs.
-        size_t keep = 0;
-        for (size_t i = 0; i < riding.size(); ++i) {
-            if (riding[i].is_null()) continue;
-            if (i != keep) riding[keep].swap(riding[i]);
-            ++keep;
-        }
-        riding.erase(riding.begin() + long(keep), riding.end());
+        std::erase_if(riding_, [](const Riding& e) { return e.p >= 1.0; });
     }
 
     // 4. Loading, with a capped debt so a pause is not followed by a burst.
@@ -239,12 +182,15 @@ void Conveyor::tick(double dt) {
             if (sj.is_array() && !sj.empty()) {
                 auto& from = sj.get_ref<Json::array_t&>();
                 const int64_t room = space ? space() : 0;
-                int64_t count = int64_t(riding.size());
+                int64_t count = int64_t(riding_.size());
                 const double head_max = std::min(0.15, 3.0 * adv);
                 while (acc >= 1 && !from.empty() && room - count > 0) {
                     acc -= 1;
                     const double head = head_max > 0 ? rng_.range(0.0, head_max) : 0.0;
-                    riding.push_back(Json::array({std::move(from.back()), head}));
+                    Json& top = from.back();
+                    const auto* text = top.get_ptr<const std::string*>();
+                    const Item item = kinds_.intern(text ? std::string_view(*text) : "");
+                    riding_.push_back(Riding{item, head, std::move(top)});
                     from.pop_back();
                     ++count;
                 }
@@ -300,48 +246,47 @@ void Conveyor::build_look() {
     }
 }
 
-qm::Node* Conveyor::make_item(const std::string& kind, const std::string& item) {
+qm::Node* Conveyor::make_item(Item item) {
     qm::Node* obj = nullptr;
-    if (kind == "pack") {
-        obj = StackView::make_pack(scene_);
-        obj->set_scale(1.6f);
-    } else if (kind == "can") {
-        obj = StackView::make_can(scene_);
-    } else {
-        obj = StackView::make_fish(scene_, std::string_view(kind).substr(5));
+    switch (kinds_.form(item)) {
+        case ItemKinds::Form::Pack:
+            obj = StackView::make_pack(scene_);
+            obj->set_scale(1.6f);
+            break;
+        case ItemKinds::Form::Can: obj = StackView::make_can(scene_); break;
+        case ItemKinds::Form::Fish: obj = StackView::make_fish(scene_, kinds_.species(item)); break;
     }
     if (qm::Node* r = root()) r->add_child(obj);
-    StackView::style(obj, item);
+    StackView::style(obj, kinds_.text(item));
     return obj;
 }
 
 void Conveyor::sync_look() {
     qm::Node* r = root();
-    if (!r || !transit) return;
-    const Json& tj = transit();
-    const int64_t count = tj.is_array() ? int64_t(tj.size()) : 0;
+    if (!r) return;
+    const int64_t count = int64_t(riding_.size());
     const int n = int(std::min<int64_t>(count, MAX_VIS));
     if (int(slots_.size()) < n) slots_.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
-        const Json& e = tj[size_t(shown_index(i, count, n))];
-        const std::string& item = e[0].get_ref<const std::string&>();
-        const double p = e[1].get<double>();
+        const Riding& e = riding_[size_t(shown_index(i, count, n))];
+        const Item item = e.item;
+        const double p = e.p;
         Slot& s = slots_[size_t(i)];
         qm::Node* obj = scene_.get(s.node);
-        if (!obj || !shows_as(s.kind, item)) {
-            std::string kind = kind_of(item);
+        if (!obj || !kinds_.same_look(s.look, item)) {
             if (obj) scene_.queue_free(obj);
-            obj = make_item(kind, item);
+            obj = make_item(item);
             s.node = obj->handle();
-            s.kind = std::move(kind);
+            s.look = item;
             s.item = item;
         } else if (s.item != item) {
-            StackView::style(obj, item);
+            StackView::style(obj, kinds_.text(item));
             s.item = item;
         }
         obj->visible = true;
         obj->set_position(point_at(p) + vec3(0, ITEM_LIFT, 0));
-        const float yaw = yaw_at(p) + (s.kind == "pack" ? 0.0f : float(qm::PI) * 0.5f);
+        const bool pack = kinds_.form(s.look) == ItemKinds::Form::Pack;
+        const float yaw = yaw_at(p) + (pack ? 0.0f : float(qm::PI) * 0.5f);
         // Items keep their facing along a piece of the belt: the turn is set again only when
         // it changes (or the slot has a new object).
         if (!(s.turned == s.node) || yaw != s.yaw) {
@@ -361,7 +306,6 @@ qm::Node* Conveyor::slot_node(int i) const {
 }
 
 const std::string& Conveyor::slot_item(int i) const {
-    static const std::string none;
-    if (i < 0 || i >= shown_) return none;
-    return slots_[size_t(i)].item;
+    if (i < 0 || i >= shown_) return kinds_.text(Item{});
+    return kinds_.text(slots_[size_t(i)].item);
 }

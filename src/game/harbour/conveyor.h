@@ -3,14 +3,22 @@
 // items per second, carries each along its path for a ride time and appends it to a destination
 // list when it arrives.
 //
-// The riding items are not a copy: `transit` hands back the very list of the state record
-// ([item string, progress] pairs), so a save at any moment keeps every item with its progress
-// and a restart continues from there. The destination's room is reserved at loading (a belt
-// never loads more than `space` minus what already rides), which is why unloading never tests it
-// again and why the fillers of a store subtract a belt's riding count from the space they see.
+// The belt is the one owner of what rides on it: a plain list of (interned item, progress) read
+// from the record's list of [item string, progress] pairs at setup and written back to it by
+// write_record (the harbour does that before every save, switch and rebirth), so a save keeps
+// every item with its progress and a restart continues from there. Between the two the record's
+// list is stale; nothing but the belt reads it.
 //
-// At the top rates thousands of items ride at once, so a tick is one pass over the list (the
-// arrivals are compacted out in the same pass) and at most MAX_VIS of them are shown.
+// Each riding item also carries the very JSON string it was loaded with and hands it to the
+// destination list on arrival: the stores are still lists of strings in the record, and moving
+// the value is what keeps a belt from making (allocating) a string per item per trip.
+//
+// The destination's room is reserved at loading (a belt never loads more than `space` minus what
+// already rides), which is why unloading never tests it again and why the fillers of a store
+// subtract a belt's riding count from the space they see.
+//
+// At the top rates thousands of items ride at once, so a tick is one pass over a contiguous
+// list (the arrivals are compacted out in the same pass) and at most MAX_VIS of them are shown.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,6 +27,7 @@
 #include "engine/core/json.h"
 #include "engine/render/material.h"
 #include "engine/scene/node.h"
+#include "game/state/item_kinds.h"
 
 namespace qm {
 class Scene;
@@ -33,14 +42,27 @@ public:
 
     using ListFn = std::function<qm::Json&()>;
 
-    Conveyor(qm::Scene& scene, qm::Rng& rng, std::string name);
+    struct Riding {
+        Item item;
+        double p = 0;  // progress along the path, 0..1 (arrived at 1)
+        qm::Json text;  // the value the item was loaded as, handed on as it is
+    };
+
+    Conveyor(qm::Scene& scene, qm::Rng& rng, ItemKinds& kinds, std::string name);
     Conveyor(const Conveyor&) = delete;
     Conveyor& operator=(const Conveyor&) = delete;
     ~Conveyor();
 
-    // Measures the path, repairs the riding list (entries that are not [text, number] are
-    // dropped, progress is held to 0..1) and builds the look.
-    void setup(std::vector<qm::vec3> path, ListFn riding);
+    // Measures the path, takes the riding list from `record` (entries that are not
+    // [text, number] are dropped, progress is held to 0..1, and the record is written back so
+    // it shows the repair) and builds the look.
+    void setup(std::vector<qm::vec3> path, ListFn record);
+    // Takes the riding list from the record again, in place of what rides: for a record that
+    // was replaced under a running belt.
+    void read_record();
+    // Writes what rides into the record as [item string, progress] pairs.
+    void write_record();
+    const std::vector<Riding>& riding() const { return riding_; }
     void tick(double dt);
     int64_t in_transit() const;
     // The point at fraction p (0..1) of the path's length.
@@ -56,7 +78,7 @@ public:
     static int64_t shown_index(int i, int64_t count, int n);
 
     std::vector<qm::vec3> points;
-    ListFn transit;
+    ListFn record;
     ListFn src;
     ListFn dst;
     std::function<int64_t()> space;
@@ -76,18 +98,20 @@ public:
 
 private:
     struct Slot {
-        std::string kind;  // "fish:<species>", "pack" or "can"
-        std::string item;  // the item last styled on it
+        Item look;  // the item its object was made for (the object shows its form and fish)
+        Item item;  // the item last styled on it
         qm::NodeHandle node;
         qm::NodeHandle turned;  // the object `yaw` was last set on
         float yaw = 0;
     };
     void build_look();
     void sync_look();
-    qm::Node* make_item(const std::string& kind, const std::string& item);
+    qm::Node* make_item(Item item);
 
     qm::Scene& scene_;
     qm::Rng& rng_;
+    ItemKinds& kinds_;
+    std::vector<Riding> riding_;
     std::string name_;
     qm::NodeHandle root_;
     qm::MaterialRef surface_mat_;

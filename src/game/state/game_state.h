@@ -24,6 +24,7 @@
 #include "game/state/data_chests.h"
 #include "game/state/data_guide.h"
 #include "game/state/data_regions.h"
+#include "game/state/item_kinds.h"
 
 namespace Data {
 struct Letter;
@@ -75,6 +76,8 @@ public:
     // ---- the state record and its file ----------------------------------------------------
     qm::Json s;
     std::string save_path;
+    // The item strings of the record's hot lists, interned; the harbour's belts hold these.
+    ItemKinds items;
 
     qm::Json default_state() const;
     // True when the record is on disk. A failure leaves the last good files as they were; the

@@ -72,6 +72,7 @@ TEST(Automation, BoughtThroughThePanelTheHarbourRunsByItself) {
     for (const char* k : {"crate", "proc_in", "proc_out", "shelf", "cargo", "belt_q"}) h.fill(k, 0);
     h.game->s["belt_t"] = Json::array();
     h.game->s["line_t"] = Json{{"raw", Json::array()}, {"pack", Json::array()}};
+    h.belts().read_record();
     h.game->s["jobs"] = Json::array();
     h.game->s["register"] = 0;
     h.main->player()->set_position({-8, 0, 8});  // far from every zone
@@ -108,7 +109,7 @@ TEST(Automation, ItemsOnTheBeltsKeepTheirProgressAcrossARestart) {
     h.game->s["line_t"]["raw"] = Json::array({Json::array({"raw|hamsi|normal", 0.25})});
     h.start();
     h.frame(0.26);  // capped at 0.1 s
-    const double p1 = h.game->s["belt_t"][0][1].get<double>();
+    const double p1 = h.belts().fish_belt->riding().at(0).p;
     EXPECT_NEAR(p1, 0.5 + 0.1 / 2.6, 1e-9);
     h.main->save();
     // A new harbour scene from the saved file continues from where the item was.
@@ -122,6 +123,6 @@ TEST(Automation, ItemsOnTheBeltsKeepTheirProgressAcrossARestart) {
     h.game = std::move(fresh);
     h.start();
     h.frame(0.1);
-    EXPECT_NEAR(h.game->s["belt_t"][0][1].get<double>(), p1 + 0.1 / 2.6, 1e-9);
+    EXPECT_NEAR(h.belts().fish_belt->riding().at(0).p, p1 + 0.1 / 2.6, 1e-9);
     EXPECT_EQ(h.belts().fish_belt->shown(), 1);
 }

@@ -16,10 +16,11 @@ namespace {
 struct Belt {
     qm::Scene scene;
     qm::Rng rng{42};
+    ItemKinds kinds;
     Json riding = Json::array(), from = Json::array(), to = Json::array();
     double r = 5;
     int64_t room = 1000000;
-    Conveyor c{scene, rng, "TestBelt"};
+    Conveyor c{scene, rng, kinds, "TestBelt"};
     explicit Belt(double travel = 2.6) {
         c.travel = travel;
         c.src = [this]() -> Json& { return from; };
@@ -31,6 +32,11 @@ struct Belt {
     }
     void fill(int n, const char* item = "raw|hamsi|normal") {
         for (int i = 0; i < n; ++i) from.push_back(item);
+    }
+    // The record's riding list as the belt would save it now.
+    const Json& rec() {
+        c.write_record();
+        return riding;
     }
 };
 
@@ -75,7 +81,7 @@ TEST(Conveyor, HeadStartIsAtMostThreeFramesAndNeverMoreThanAFifteenth) {
         b.r = rate;
         b.fill(5000);
         b.c.tick(dt);
-        ASSERT_FALSE(b.riding.empty());
+        ASSERT_FALSE(b.rec().empty());
         const double cap = std::min(0.15, 3 * dt / b.c.ride_time(rate));
         for (const Json& e : b.riding) {
             EXPECT_GE(e[1].get<double>(), 0.0);
@@ -88,17 +94,17 @@ TEST(Conveyor, AnEmptySourceDoesNotLetTheBeltBurstAfterwards) {
     Belt b;
     b.r = 20;
     for (int i = 0; i < 600; ++i) b.c.tick(1.0 / 60.0);  // 10 s with nothing to load
-    EXPECT_TRUE(b.riding.empty());
+    EXPECT_TRUE(b.c.riding().empty());
     b.fill(50);
     b.c.tick(1.0 / 60.0);
-    EXPECT_EQ(b.riding.size(), 5u);  // max(2, 20 / 4)
+    EXPECT_EQ(b.c.riding().size(), 5u);  // max(2, 20 / 4)
     // A slow belt still owes at most 2.
     Belt s;
     s.r = 1;
     for (int i = 0; i < 600; ++i) s.c.tick(1.0 / 60.0);
     s.fill(10);
     s.c.tick(1.0 / 60.0);
-    EXPECT_EQ(s.riding.size(), 2u);
+    EXPECT_EQ(s.c.riding().size(), 2u);
 }
 
 TEST(Conveyor, NothingLoadsWhileWhatRidesFillsTheDestination) {
@@ -107,16 +113,16 @@ TEST(Conveyor, NothingLoadsWhileWhatRidesFillsTheDestination) {
     b.room = 3;
     b.fill(20);
     b.c.tick(0.05);
-    ASSERT_EQ(b.riding.size(), 3u);
+    ASSERT_EQ(b.c.riding().size(), 3u);
     for (int i = 0; i < 10; ++i) b.c.tick(0.01);
-    EXPECT_EQ(b.riding.size(), 3u);
+    EXPECT_EQ(b.c.riding().size(), 3u);
     EXPECT_TRUE(b.to.empty());
     // A destination over its limit reads negative and loads nothing either.
     Belt o;
     o.room = -4;
     o.fill(5);
     o.c.tick(1.0);
-    EXPECT_TRUE(o.riding.empty());
+    EXPECT_TRUE(o.c.riding().empty());
     // What rides still arrives although the room has gone since.
     b.room = 0;
     for (int i = 0; i < 300; ++i) b.c.tick(0.01);
@@ -128,6 +134,7 @@ TEST(Conveyor, ACrowdedBeltShowsAnEvenSampleOfFortyEight) {
     Belt b;
     for (int i = 0; i < 100; ++i)
         b.riding.push_back(Json::array({"raw|f" + std::to_string(i) + "|normal", i / 100.0}));
+    b.c.read_record();
     b.c.tick(0);
     ASSERT_EQ(b.c.shown(), Conveyor::MAX_VIS);
     for (int i = 0; i < Conveyor::MAX_VIS; ++i) {
@@ -139,9 +146,10 @@ TEST(Conveyor, ACrowdedBeltShowsAnEvenSampleOfFortyEight) {
         EXPECT_LT(glm::length(b.c.slot_node(i)->position() - want), 1e-4f);
     }
     // The sample spans the whole belt: the last shown item is near its far end.
-    EXPECT_GT(b.riding[size_t(Conveyor::shown_index(47, 100, 48))][1].get<double>(), 0.95);
+    EXPECT_GT(b.rec()[size_t(Conveyor::shown_index(47, 100, 48))][1].get<double>(), 0.95);
     // Fewer items than slots: every one shows and the spare slots hide.
     b.riding.erase(b.riding.begin() + 10, b.riding.end());
+    b.c.read_record();
     b.c.tick(0);
     EXPECT_EQ(b.c.shown(), 10);
 }
@@ -151,12 +159,13 @@ TEST(Conveyor, ThousandsArriveInOnePassInOrderFromTheLast) {
     for (int i = 0; i < 20000; ++i)
         b.riding.push_back(Json::array({"pack|n" + std::to_string(i) + "|normal", 0.9999}));
     b.riding.push_back(Json::array({"pack|late|normal", 0.1}));
+    b.c.read_record();
     b.r = 0;
     b.c.tick(0.1);
     ASSERT_EQ(b.to.size(), 20000u);
     EXPECT_EQ(b.to.front(), "pack|n19999|normal");
     EXPECT_EQ(b.to.back(), "pack|n0|normal");
-    ASSERT_EQ(b.riding.size(), 1u);
+    ASSERT_EQ(b.rec().size(), 1u);
     EXPECT_EQ(b.riding[0][0], "pack|late|normal");
     EXPECT_EQ(b.c.moved, 20000);
 }
@@ -169,11 +178,12 @@ TEST(Conveyor, ArrivalsAmongStayersLeaveTheStayersInTheirOrder) {
         b.riding.push_back(
             Json::array({"raw|f" + std::to_string(i) + "|normal", i % 3 == 0 ? 0.9999 : 0.25}));
     b.riding[1][1] = 0;
+    b.c.read_record();
     b.c.tick(0.1);
     ASSERT_EQ(b.to.size(), 10u);
     EXPECT_EQ(b.to.front(), "raw|f27|normal");
     EXPECT_EQ(b.to.back(), "raw|f0|normal");
-    ASSERT_EQ(b.riding.size(), 20u);
+    ASSERT_EQ(b.rec().size(), 20u);
     for (size_t k = 0; k < 20; ++k) {
         const int i = int(k / 2 * 3 + k % 2 + 1);
         EXPECT_EQ(b.riding[k][0], "raw|f" + std::to_string(i) + "|normal") << k;
@@ -189,14 +199,15 @@ TEST(Conveyor, SetupRepairsADamagedRidingList) {
     Json riding = Json::array({Json::array({"raw|hamsi|normal", 0.5}), 7, Json::array({3, 0.2}),
                                Json::array({"raw|hamsi|shiny", 4.0}),
                                Json::array({"raw|hamsi|golden", -1, "extra"}), "junk"});
-    Conveyor c(scene, rng, "B");
+    ItemKinds kinds;
+    Conveyor c(scene, rng, kinds, "B");
     c.setup({{0, 0, 0}, {0, 0, 1}}, [&]() -> Json& { return riding; });
     ASSERT_EQ(riding.size(), 3u);
     EXPECT_EQ(riding[1][1].get<double>(), 1.0);
     EXPECT_EQ(riding[2][1].get<double>(), 0.0);
     EXPECT_EQ(riding[2].size(), 2u);
     Json not_a_list = 5;
-    Conveyor d(scene, rng, "C");
+    Conveyor d(scene, rng, kinds, "C");
     d.setup({{0, 0, 0}, {0, 0, 1}}, [&]() -> Json& { return not_a_list; });
     EXPECT_TRUE(not_a_list.is_array());
 }

@@ -160,7 +160,7 @@ TEST(Workers, TheFishingBeltTakesTheFishersLoadsWithoutLosingAny) {
     ASSERT_NE(h.belts().fish_belt, nullptr);
     EXPECT_EQ(h.main->hud().banner().title, h.game->t("u_belt"));
     auto on_belt = [&] {
-        return h.size("belt_q") + int64_t(h.game->s["belt_t"].size()) + h.size("crate") - crate0;
+        return h.size("belt_q") + h.belts().fish_belt->in_transit() + h.size("crate") - crate0;
     };
     h.frame(0.01);
     EXPECT_EQ(b->d["cargo"].size(), 0u);
