@@ -15,11 +15,21 @@
 namespace js = qm::js;
 
 namespace {
-std::string fish_of(const std::string& item) {
+std::string_view fish_of(std::string_view item) {
     const size_t a = item.find('|');
-    if (a == std::string::npos) return "";
+    if (a == std::string_view::npos) return {};
     const size_t b = item.find('|', a + 1);
-    return item.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+    return item.substr(a + 1, b == std::string_view::npos ? std::string_view::npos : b - a - 1);
+}
+// The text of a shelf entry without copying it ("" for anything that is not a string).
+std::string_view text_of(const qm::Json& v) {
+    const auto* s = v.get_ptr<const std::string*>();
+    return s ? std::string_view(*s) : std::string_view();
+}
+// The entry's text taken out of the list's value: a move, not a copy.
+std::string take_text(qm::Json& v) {
+    auto* s = v.get_ptr<std::string*>();
+    return s ? std::move(*s) : std::string();
 }
 }  // namespace
 
@@ -101,20 +111,20 @@ bool Customers::serve(Customer& c) {
     bool vip_found = false;
     if (c.kind == "vip") {
         for (size_t i = shelf.size(); i-- > 0;) {
-            const std::string item = js::str(shelf[i], "");
-            if (fish_of(item) != c.want) continue;
+            if (fish_of(text_of(shelf[i])) != c.want) continue;
+            std::string item = take_text(shelf[i]);
             shelf.erase(i);
             total += 3 * g.price_of(item);
-            taken.push_back(item);
+            taken.push_back(std::move(item));
             vip_found = true;
             break;
         }
     }
     while (int64_t(taken.size()) < n && !shelf.empty()) {
-        const std::string item = js::str(shelf.back(), "");
+        std::string item = take_text(shelf.back());
         shelf.erase(shelf.size() - 1);
         total += g.price_of(item);
-        taken.push_back(item);
+        taken.push_back(std::move(item));
     }
     for (const std::string& item : taken) {
         g.add_stat("sold", 1);

@@ -156,6 +156,7 @@ private:
     std::vector<std::unique_ptr<Controller>> owned_;
     std::vector<Controller*> order_, taps_, touches_;
     std::vector<const std::vector<harbour::Obstacle>*> obstacles_;
+    harbour::StepIn step_in_;
 
     size_t walk_at_ = 0;      // the controllers before the character's walk in the frame
     bool bot_ = false;        // the automatic player drives (skips walk tests and push-out)

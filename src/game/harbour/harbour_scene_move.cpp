@@ -12,7 +12,9 @@ using qm::vec3;
 
 void HarbourScene::_move_player(double dt) {
     const harbour::Point in = harbour::ground_input(hud_->joy_vec.x, hud_->joy_vec.y, keys);
-    harbour::StepIn s;
+    // Kept from frame to frame so its list of obstacle lists keeps its room.
+    harbour::StepIn& s = step_in_;
+    s.obstacles.clear();
     const vec3 p = player_->position();
     s.x = p.x;
     s.z = p.z;

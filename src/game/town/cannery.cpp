@@ -170,9 +170,9 @@ void Cannery::_work(Worker& w, double dt) {
         const size_t load = size_t(std::max(0, g.carrier_load()));
         for (size_t i = crate.size(); i-- > 0 && w.cargo.size() < load;) {
             if (!crate[i].is_string()) continue;
-            const std::string& item = crate[i].get_ref<const std::string&>();
+            std::string& item = crate[i].get_ref<std::string&>();
             if (!town_parts::canning(item)) continue;
-            w.cargo.push_back(item);
+            w.cargo.push_back(std::move(item));
             crate.erase(i);
         }
         if (!w.cargo.empty()) {
@@ -235,10 +235,17 @@ void Cannery::_fill(double dt) {
             continue;
         }
         Json& out = store(g, "can_out");
-        for (const Json& v : js::at(job, "items")) {
-            const std::string item = js::str(v, "");
-            // Only raw fish become cans: anything else in a batch of an edited save is dropped.
-            if (item.starts_with("raw|")) out.push_back("can|" + item.substr(4));
+        Json& items = js::member(job, "items");
+        if (items.is_array()) {
+            for (Json& v : items) {
+                // Only raw fish become cans: anything else in a batch of an edited save is
+                // dropped. "raw" and "can" are as long, so the fish's own text is rewritten in
+                // place and moved on rather than a new one made.
+                auto* item = v.get_ptr<std::string*>();
+                if (!item || !item->starts_with("raw|")) continue;
+                item->replace(0, 3, "can");
+                out.push_back(std::move(v));
+            }
         }
         jobs.erase(i);
     }

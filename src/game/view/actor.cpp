@@ -257,8 +257,9 @@ void Actor::update_line() {
                        p.z + 2.6f * std::cos(yaw_)};
     bobber_->set_position(bob);
     const qm::vec3 tip = tip_->world_position();
-    std::vector<qm::vec3> pts;
-    pts.reserve(9);
+    // Every casting fisher redraws its line each frame: one list of points serves them all.
+    thread_local std::vector<qm::vec3> pts;
+    pts.clear();
     pts.push_back(tip);
     for (int k = 1; k <= 8; ++k) {
         const float f = float(k) / 8.0f;

@@ -1,6 +1,7 @@
 #include "game/view/stack_view.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -70,13 +71,21 @@ StackView::Layout StackView::layout_grid(int cols, int rows, float dx, float dz,
 }
 
 std::string StackView::key_of(const std::vector<std::string_view>& shown, size_t length) {
-    std::string k = std::to_string(length);
+    std::string k;
+    key_into(k, shown, length);
+    return k;
+}
+
+void StackView::key_into(std::string& k, const std::vector<std::string_view>& shown,
+                         size_t length) {
+    char digits[24];
+    const int nd = std::snprintf(digits, sizeof digits, "%zu", length);
+    k.assign(digits, size_t(std::max(0, nd)));
     k += '#';
     for (size_t i = 0; i < shown.size(); ++i) {
         if (i) k += ',';
         k += shown[i];
     }
-    return k;
 }
 
 void StackView::sync(const qm::Json& list) {
@@ -114,14 +123,16 @@ bool StackView::same_as_last(const std::vector<std::string_view>& shown, size_t 
 void StackView::sync_shown(const std::vector<std::string_view>& shown, size_t len) {
     if (same_as_last(shown, len)) return;
     const size_t n = shown.size();
-    std::string key = key_of(shown, len);
+    // The key is built in a buffer the view keeps and copied into keys that keep their room,
+    // so a stack that changes every frame (a store under a busy belt) allocates nothing here.
+    key_into(key_buf_, shown, len);
     last_len_ = len;
     last_shown_.assign(shown.begin(), shown.end());
-    if (key == _key) {
+    if (key_buf_ == _key) {
         last_key_ = _key;
         return;
     }
-    _key = std::move(key);
+    _key = key_buf_;
     last_key_ = _key;
 
     qm::Node* anchor = scene_ ? scene_->get(parent) : nullptr;

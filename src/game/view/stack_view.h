@@ -92,6 +92,9 @@ private:
     std::vector<std::string> last_shown_;
     std::string last_key_;
     std::vector<std::string_view> shown_buf_;
+    std::string key_buf_;
+    static void key_into(std::string& out, const std::vector<std::string_view>& shown,
+                         size_t length);
     std::vector<Slot> slots_;
     int made_ = 0;
 };
