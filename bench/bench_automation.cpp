@@ -31,7 +31,8 @@ void BM_AutomatedHarbourFrame(benchmark::State& st) {
         return n;
     };
     const int paints0 = store_paints();
-    int64_t riding = 0, n = 0, allocs = 0, reloads = 0;
+    // Frames that reload the belts or save are left out of the allocation count.
+    int64_t riding = 0, n = 0, allocs = 0, reloads = 0, allocating = 0;
     for (auto _ : st) {
         // Ride time is 0.5 s at these rates: reload before the riding items have all arrived,
         // so every measured frame carries thousands (the reload's own frame unloads them all).
@@ -47,10 +48,20 @@ void BM_AutomatedHarbourFrame(benchmark::State& st) {
         }
         riding += h.riding();
         const int64_t before = alloc_count::count();
+        const int saves = h.main->saves;
         h.frame();
-        allocs += alloc_count::count() - before;
+        // The 15-second autosave writes the record out (and is measured on its own below).
+        if (h.main->saves != saves) {
+            ++reloads;
+            continue;
+        }
+        const int64_t made = alloc_count::count() - before;
+        allocs += made;
+        if (made > 0) ++allocating;
     }
-    st.counters["allocs_per_frame"] = double(allocs) / double(std::max<int64_t>(1, n - reloads));
+    const double counted = double(std::max<int64_t>(1, n - reloads));
+    st.counters["allocs_per_frame"] = double(allocs) / counted;
+    st.counters["allocating_frames"] = double(allocating) / counted;
     st.counters["riding_avg"] = double(riding) / double(std::max<int64_t>(1, n));
     st.counters["label_paints_per_s"] =
         double(store_paints() - paints0) / (double(std::max<int64_t>(1, n)) / 60.0);

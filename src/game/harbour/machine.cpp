@@ -98,12 +98,15 @@ void Machine::step(double dt) {
         progress = std::max(progress, d > 0 ? t / d : 1.0);
         if (t < d) continue;
         int64_t n = 0;
-        const qm::Json& items = js::at(run, "items");
+        qm::Json& items = js::member(run, "items");
         if (items.is_array())
-            for (const qm::Json& it : items) {
-                std::string item = js::str(it, "");
-                if (item.rfind("raw|", 0) == 0) item = "pack|" + item.substr(4);
-                out.push_back(std::move(item));
+            for (qm::Json& it : items) {
+                // The run's own value becomes the pack: its text is rewritten in place and
+                // moved on, not copied.
+                if (!it.is_string()) it = "";
+                std::string& item = it.get_ref<std::string&>();
+                if (item.rfind("raw|", 0) == 0) item.replace(0, 3, "pack");
+                out.push_back(std::move(it));
                 ++n;
             }
         h_.game().add_stat("processed", n);
@@ -117,13 +120,15 @@ void Machine::visuals() {
     const bool man = manual(), at = player_at(), has_work = busy();
     const qm::Json& in = js::at(h_.game().s, "proc_in");
     const bool input = in.is_array() && !in.empty();
-    std::string text;
+    // The running bar is rebuilt every frame: in a buffer that keeps its room.
+    std::string& text = vis_text_;
+    text.clear();
     const char* outline;
     if (man && !at && has_work) {
         text = h_.game().t("procManual");
         outline = "E07B12";
     } else if (running) {
-        text = bonus > 0.2 ? "⚡ " : "⚙ ";
+        text += bonus > 0.2 ? "⚡ " : "⚙ ";
         const int cells = std::clamp(int(std::floor(progress * 10)), 0, 10);
         for (int i = 0; i < 10; ++i) text += i < cells ? "▰" : "▱";
         if (bonus <= 0.2 && at) text += "\n👆 " + h_.game().t("tapFaster");

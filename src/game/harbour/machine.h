@@ -48,6 +48,7 @@ public:
     Label3D lbl_proc;  // the status over the machine
 
 private:
+    std::string vis_text_;
     void visuals();
     Harbour& h_;
     const Transfer* xfer_ = nullptr;

@@ -126,3 +126,46 @@ TEST(Automation, ItemsOnTheBeltsKeepTheirProgressAcrossARestart) {
     EXPECT_NEAR(h.belts().fish_belt->riding().at(0).p, p1 + 0.1 / 2.6, 1e-9);
     EXPECT_EQ(h.belts().fish_belt->shown(), 1);
 }
+
+// A save written before the belts held their items themselves: [item string, progress] pairs in
+// the record, with a fish no table knows and an odd variant. The harbour reads it, writes it
+// back untouched when nothing has moved, and moves every item on the same road afterwards.
+TEST(Automation, ASaveFromBeforeTheBeltsOwnedTheirItemsComesBackAsItWasRead) {
+    AutoFixture h;
+    const char* old_save = R"({"v":1,"coins":5,
+        "up":{"dock":1,"belt":1,"rawBelt":1,"packBelt":1},
+        "belt_q":["raw|hamsi|normal","raw|levrek|shiny"],
+        "crate":["raw|hamsi|golden"], "proc_out":["pack|hamsi|normal"], "shelf":[],
+        "belt_t":[["raw|hamsi|normal",0.5],["raw|mystery|glowing",0.125],["raw|levrek|rainbow",0.0]],
+        "line_t":{"raw":[["raw|hamsi|shiny",0.25]],
+                  "pack":[["pack|hamsi|golden",0.75],["pack|mystery|glowing",0.5]]}})";
+    h.write(h.game->save_path, old_save);
+    ASSERT_TRUE(h.game->load_game());
+    h.start();
+    h.main->save();
+    const Json old = Json::parse(old_save);
+    const Json saved = Json::parse(h.read(h.game->save_path));
+    for (const char* k : {"belt_q", "crate", "proc_out", "belt_t"}) EXPECT_EQ(saved[k], old[k]) << k;
+    EXPECT_EQ(saved["line_t"]["raw"], old["line_t"]["raw"]);
+    EXPECT_EQ(saved["line_t"]["pack"], old["line_t"]["pack"]);
+
+    // A few seconds on, nothing is lost or made on the belts' roads, and what rides is written
+    // back as pairs again.
+    auto on_roads = [](const Json& s) {
+        int64_t n = js::i64(js::at(s, "stats"), "sold", 0);
+        for (const char* k : {"belt_q", "crate", "proc_in", "proc_out", "shelf", "cargo", "belt_t"})
+            n += js::len(js::at(s, k));
+        for (const Json& run : js::at(s, "jobs")) n += js::len(js::at(run, "items"));
+        return n + js::len(s["line_t"]["raw"]) + js::len(s["line_t"]["pack"]);
+    };
+    const int64_t before = on_roads(old);
+    for (int i = 0; i < 30; ++i) h.frame(0.05);
+    h.main->save();
+    const Json later = Json::parse(h.read(h.game->save_path));
+    EXPECT_EQ(on_roads(later), before);
+    EXPECT_GT(h.belts().fish_belt->moved + h.belts().raw_belt->moved, 0);
+    for (const Json& e : later["belt_t"]) {
+        ASSERT_TRUE(e.is_array() && e.size() == 2u && e[0].is_string() && e[1].is_number());
+        EXPECT_GT(e[1].get<double>(), 0.0);
+    }
+}
