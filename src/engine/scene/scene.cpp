@@ -7,6 +7,10 @@
 
 namespace qm {
 
+namespace {
+void process_stand_in(Node&, double) {}
+}  // namespace
+
 Scene::Scene() {
     root_ = alloc("root");
     root_->entered_ = true;
@@ -159,8 +163,17 @@ void Scene::update(double dt) {
         Node* n = get(h);
         if (!n || !n->in_tree()) continue;
         if (n->on_process) {
-            auto fn = n->on_process;  // the callback may replace itself
+            // The callback may replace or clear itself, so it does not run from its own slot.
+            // It is moved out, not copied (a capture past the small size would allocate every
+            // frame), and a stand-in that allocates nothing holds the slot meanwhile: finding
+            // the stand-in afterwards means the callback left itself alone and goes back.
+            auto fn = std::move(n->on_process);
+            n->on_process = &process_stand_in;
             fn(*n, dt);
+            if (Node* m = get(h)) {
+                auto* const* held = m->on_process.target<void (*)(Node&, double)>();
+                if (held && *held == &process_stand_in) m->on_process = std::move(fn);
+            }
         }
         n = get(h);
         if (!n) continue;

@@ -19,9 +19,10 @@ void Button::set_style_all(const StyleBox& s) {
     for (StyleBox& st : style) st = s;
 }
 
-void Button::set_text(std::string t) {
+void Button::set_text(std::string_view t) {
+    // Labels are set every frame to what they already show: comparing a view copies nothing.
     if (t == text_) return;
-    text_ = std::move(t);
+    text_.assign(t);
     layout_.reset();
     invalidate_layout();
 }

@@ -5,6 +5,7 @@
 // Children added to a button (pictures, extra lines) move with its content.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/render/image.h"
 #include "engine/ui/control.h"
@@ -32,7 +33,7 @@ public:
     void set_style_all(const StyleBox& s);  // the same look in every state
     Vec2 pressed_offset{0, 6};              // content shift while pressed
 
-    void set_text(std::string t);
+    void set_text(std::string_view t);
     const std::string& text() const { return text_; }
     void set_font_size(int px);
     int font_size() const { return params_.size; }

@@ -18,9 +18,10 @@ void Label::changed() {
     invalidate_layout();
 }
 
-void Label::set_text(std::string t) {
+void Label::set_text(std::string_view t) {
+    // Labels are set every frame to what they already show: comparing a view copies nothing.
     if (t == text_) return;
-    text_ = std::move(t);
+    text_.assign(t);
     changed();
 }
 void Label::set_font(text::FontRole f) {

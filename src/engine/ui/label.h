@@ -4,6 +4,7 @@
 // kept until the text or a text parameter changes, so drawing an unchanged label only emits
 // its glyph quads.
 #include <string>
+#include <string_view>
 
 #include "engine/text/text_engine.h"
 #include "engine/ui/control.h"
@@ -15,7 +16,7 @@ public:
     explicit Label(std::string text = "", int size = 28,
                    text::FontRole font = text::FontRole::Body);
 
-    void set_text(std::string t);
+    void set_text(std::string_view t);
     const std::string& text() const { return text_; }
     void set_font(text::FontRole f);
     void set_font_size(int px);

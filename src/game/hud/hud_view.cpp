@@ -652,25 +652,29 @@ void Hud::View::sync_cards() {
 }
 
 void Hud::View::sync_notices() {
-    // Toast boxes follow the model's list by id: new ones are made, gone ones freed.
-    std::vector<ToastCtl> keep;
-    std::vector<std::string> keep_ids;
-    for (size_t i = 0; i < toasts_.size(); ++i) {
-        bool alive = false;
+    // Toast boxes follow the model's list by id: new ones are made, gone ones freed. A toast
+    // stays up for seconds and this runs every frame, so the boxes are kept in place.
+    auto shown = [this](uint64_t id) {
         for (const auto& t : h_.toasts_)
-            if (std::to_string(t.id) == toast_texts_[i]) alive = true;
-        if (alive) {
-            keep.push_back(toasts_[i]);
-            keep_ids.push_back(toast_texts_[i]);
-        } else {
+            if (t.id == id) return &t;
+        return static_cast<const ToastView*>(nullptr);
+    };
+    size_t keep = 0;
+    for (size_t i = 0; i < toasts_.size(); ++i) {
+        if (!shown(toast_ids_[i])) {
             toasts_[i].box->queue_free();
+            continue;
         }
+        if (i != keep) {
+            toasts_[keep] = toasts_[i];
+            toast_ids_[keep] = toast_ids_[i];
+        }
+        ++keep;
     }
-    toasts_ = std::move(keep);
-    toast_texts_ = std::move(keep_ids);
+    toasts_.resize(keep);
+    toast_ids_.resize(keep);
     for (const auto& t : h_.toasts_) {
-        std::string id = std::to_string(t.id);
-        if (std::find(toast_texts_.begin(), toast_texts_.end(), id) != toast_texts_.end()) continue;
+        if (std::find(toast_ids_.begin(), toast_ids_.end(), t.id) != toast_ids_.end()) continue;
         ToastCtl c;
         ui::StyleBox s = box(t.color, 24, 4, Hud::C_OUT, true);
         s.set_margins(16, 10, 16, 12);
@@ -681,15 +685,13 @@ void Hud::View::sync_notices() {
         c.text->set_wrap(true);
         c.text->h_align = ui::HAlign::Center;
         toasts_.push_back(c);
-        toast_texts_.push_back(id);
+        toast_ids_.push_back(t.id);
     }
-    for (size_t i = 0; i < toasts_.size(); ++i) {
-        for (const auto& t : h_.toasts_)
-            if (std::to_string(t.id) == toast_texts_[i]) {
-                toasts_[i].box->modulate.a = t.alpha;
-                toasts_[i].box->scale = {t.scale, t.scale};
-            }
-    }
+    for (size_t i = 0; i < toasts_.size(); ++i)
+        if (const ToastView* t = shown(toast_ids_[i])) {
+            toasts_[i].box->modulate.a = t->alpha;
+            toasts_[i].box->scale = {t->scale, t->scale};
+        }
     toast_col_->pos = {std::round((h_.root_w() - 600) * 0.5f), h_.toast_top_};
     toast_col_->size.x = 600;
 

@@ -139,7 +139,7 @@ private:
     // Notices.
     hudv::ui::VBox* toast_col_ = nullptr;
     std::vector<ToastCtl> toasts_;
-    std::vector<std::string> toast_texts_;
+    std::vector<uint64_t> toast_ids_;  // the model toast each box shows
     hudv::ui::Label *banner_title_ = nullptr, *banner_sub_ = nullptr;
     hudv::ui::Control* banner_box_ = nullptr;
     hudv::ui::Canvas* float_canvas_ = nullptr;
