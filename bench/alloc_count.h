@@ -10,7 +10,9 @@
 
 namespace alloc_count {
 inline thread_local int64_t news = 0;
-inline int64_t count() { return news; }
+inline int64_t count() {
+    return news;
+}
 }  // namespace alloc_count
 
 namespace alloc_count_detail {
@@ -28,8 +30,12 @@ inline void* take_aligned(std::size_t n, std::align_val_t a) {
 }
 }  // namespace alloc_count_detail
 
-void* operator new(std::size_t n) { return alloc_count_detail::take(n); }
-void* operator new[](std::size_t n) { return alloc_count_detail::take(n); }
+void* operator new(std::size_t n) {
+    return alloc_count_detail::take(n);
+}
+void* operator new[](std::size_t n) {
+    return alloc_count_detail::take(n);
+}
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     try {
         return alloc_count_detail::take(n);
@@ -44,15 +50,33 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
         return nullptr;
     }
 }
-void* operator new(std::size_t n, std::align_val_t a) { return alloc_count_detail::take_aligned(n, a); }
+void* operator new(std::size_t n, std::align_val_t a) {
+    return alloc_count_detail::take_aligned(n, a);
+}
 void* operator new[](std::size_t n, std::align_val_t a) {
     return alloc_count_detail::take_aligned(n, a);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}

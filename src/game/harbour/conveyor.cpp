@@ -253,8 +253,12 @@ qm::Node* Conveyor::make_item(Item item) {
             obj = StackView::make_pack(scene_);
             obj->set_scale(1.6f);
             break;
-        case ItemKinds::Form::Can: obj = StackView::make_can(scene_); break;
-        case ItemKinds::Form::Fish: obj = StackView::make_fish(scene_, kinds_.species(item)); break;
+        case ItemKinds::Form::Can:
+            obj = StackView::make_can(scene_);
+            break;
+        case ItemKinds::Form::Fish:
+            obj = StackView::make_fish(scene_, kinds_.species(item));
+            break;
     }
     if (qm::Node* r = root()) r->add_child(obj);
     StackView::style(obj, kinds_.text(item));

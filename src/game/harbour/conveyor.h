@@ -44,7 +44,7 @@ public:
 
     struct Riding {
         Item item;
-        double p = 0;  // progress along the path, 0..1 (arrived at 1)
+        double p = 0;   // progress along the path, 0..1 (arrived at 1)
         qm::Json text;  // the value the item was loaded as, handed on as it is
     };
 

@@ -145,7 +145,8 @@ TEST(Automation, ASaveFromBeforeTheBeltsOwnedTheirItemsComesBackAsItWasRead) {
     h.main->save();
     const Json old = Json::parse(old_save);
     const Json saved = Json::parse(h.read(h.game->save_path));
-    for (const char* k : {"belt_q", "crate", "proc_out", "belt_t"}) EXPECT_EQ(saved[k], old[k]) << k;
+    for (const char* k : {"belt_q", "crate", "proc_out", "belt_t"})
+        EXPECT_EQ(saved[k], old[k]) << k;
     EXPECT_EQ(saved["line_t"]["raw"], old["line_t"]["raw"]);
     EXPECT_EQ(saved["line_t"]["pack"], old["line_t"]["pack"]);
 

@@ -203,7 +203,8 @@ TEST(Workers, TheCollectorFacesTheQueueAndCollectsWithinFourTenths) {
     Workers::WorkerEntry* w = h.worker("collector");
     ASSERT_EQ(w->state, "wait");
     EXPECT_EQ(w->actor->face, 0.0f);
-    EXPECT_EQ(h.main->find<Customers>()->cashier ? h.main->find<Customers>()->cashier() : nullptr, w->actor.get());
+    EXPECT_EQ(h.main->find<Customers>()->cashier ? h.main->find<Customers>()->cashier() : nullptr,
+              w->actor.get());
     const int64_t coins = js::i64(h.game->s, "coins", 0);
     h.game->s["register"] = 30;
     double t = 0;
