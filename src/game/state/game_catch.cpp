@@ -48,15 +48,18 @@ std::vector<std::string> Game::unlocked_fish() const {
 }
 
 std::string Game::roll_fish() {
-    std::vector<std::string> pool = unlocked_fish();
+    // The same pool as unlocked_fish(), read in place: every worker's catch rolls here.
+    const Data::Region& reg = Data::region(js::str(s, "cur", "r1"));
+    const std::span<const std::string_view> pool = Data::pool_upto(reg, pool_tier());
+    if (pool.empty()) return {};
     double sum = 0.0;
-    for (const std::string& id : pool) sum += Data::fish(id).w;
+    for (std::string_view id : pool) sum += Data::fish(id).w;
     double r = rng.randf() * sum;
-    for (const std::string& id : pool) {
+    for (std::string_view id : pool) {
         r -= Data::fish(id).w;
-        if (r <= 0.0) return id;
+        if (r <= 0.0) return std::string(id);
     }
-    return pool.front();
+    return std::string(pool.front());
 }
 
 double Game::variant_luck() const {

@@ -239,8 +239,9 @@ qm::ImageRef recent_picture(const std::string& text, int size, int outline_px,
     // renderer queue that may already be gone.
     static std::vector<Entry>& recent = *new std::vector<Entry>();
     constexpr size_t KEEP = 24;
-    std::string key;
-    key.reserve(text.size() + 48);
+    // Built in a buffer that keeps its room: most repaints find their picture and copy nothing.
+    thread_local std::string key;
+    key.clear();
     auto put = [&key](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
     put(&size, sizeof size);
     put(&outline_px, sizeof outline_px);
@@ -254,7 +255,7 @@ qm::ImageRef recent_picture(const std::string& text, int size, int outline_px,
     }
     qm::ImageRef img = paint_text(text, size, outline_px, fill, outline);
     if (recent.size() >= KEEP) recent.pop_back();
-    recent.insert(recent.begin(), Entry{std::move(key), img});
+    recent.insert(recent.begin(), Entry{key, img});
     return img;
 }
 
