@@ -240,7 +240,8 @@ qm::ImageRef recent_picture(const std::string& text, int size, int outline_px,
     static std::vector<Entry>& recent = *new std::vector<Entry>();
     constexpr size_t KEEP = 24;
     // Built in a buffer that keeps its room: most repaints find their picture and copy nothing.
-    thread_local std::string key;
+    thread_local std::string key_buf;
+    std::string& key = key_buf;
     key.clear();
     auto put = [&key](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
     put(&size, sizeof size);
