@@ -22,6 +22,8 @@ namespace qm::text {
 void decode_utf8(std::string_view s, std::vector<uint32_t>& cps, std::vector<uint32_t>& offsets) {
     cps.clear();
     offsets.clear();
+    cps.reserve(s.size());
+    offsets.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
@@ -559,6 +561,11 @@ struct TextEngine::Impl {
 
     LayoutRef build(std::string_view text, const TextParams& p) {
         auto L = std::make_shared<TextLayout>();
+        // A glyph per byte at most: the lists are sized once rather than grown glyph by glyph
+        // (labels whose counts change are laid out anew several times a second).
+        L->fill.reserve(text.size());
+        if (p.outline > 0) L->outline.reserve(text.size());
+        L->visual_clusters.reserve(text.size());
         const int role = int(p.font);
         const int size = std::clamp(p.size, 1, 400);
         float ascent, lh;
