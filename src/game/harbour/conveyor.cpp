@@ -94,12 +94,9 @@ void Conveyor::write_record() {
     Json list = Json::array();
     auto& v = list.get_ref<Json::array_t&>();
     v.reserve(riding_.size());
-    for (const Riding& r : riding_) {
-        // An item loaded from a damaged store may not be a string: it is saved as its interned
-        // text, which the next load reads back as a proper entry.
-        Json text = r.text.is_string() ? r.text : Json(kinds_.text(r.item));
-        v.push_back(Json::array({std::move(text), r.p}));
-    }
+    // Each item as the value it was loaded as: one from a damaged store that is no text is
+    // written as it came and dropped by the next load, as it always was.
+    for (const Riding& r : riding_) v.push_back(Json::array({r.text, r.p}));
     record() = std::move(list);
 }
 
