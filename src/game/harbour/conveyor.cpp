@@ -91,13 +91,28 @@ void Conveyor::read_record() {
 
 void Conveyor::write_record() {
     if (!record) return;
-    Json list = Json::array();
+    Json& list = record();
+    if (!list.is_array()) list = Json::array();
     auto& v = list.get_ref<Json::array_t&>();
+    // The pairs of the last save are written over in place: a save every few seconds of a belt
+    // with thousands riding then copies texts into strings that already have the room, rather
+    // than making every pair and string again.
+    if (v.size() > riding_.size()) v.resize(riding_.size());
     v.reserve(riding_.size());
-    // Each item as the value it was loaded as: one from a damaged store that is no text is
-    // written as it came and dropped by the next load, as it always was.
-    for (const Riding& r : riding_) v.push_back(Json::array({r.text, r.p}));
-    record() = std::move(list);
+    for (size_t i = 0; i < riding_.size(); ++i) {
+        const Riding& r = riding_[i];
+        if (i == v.size()) v.emplace_back(Json::array({Json(), 0.0}));
+        Json& e = v[i];
+        if (!e.is_array() || e.size() != 2) e = Json::array({Json(), 0.0});
+        // Each item as the value it was loaded as: one from a damaged store that is no text is
+        // written as it came and dropped by the next load, as it always was.
+        const auto* from = r.text.get_ptr<const std::string*>();
+        if (auto* to = e[0].get_ptr<std::string*>(); from && to)
+            *to = *from;
+        else
+            e[0] = r.text;
+        e[1] = r.p;
+    }
 }
 
 int64_t Conveyor::in_transit() const {
