@@ -106,12 +106,16 @@ void Conveyor::write_record() {
         if (!e.is_array() || e.size() != 2) e = Json::array({Json(), 0.0});
         // Each item as the value it was loaded as: one from a damaged store that is no text is
         // written as it came and dropped by the next load, as it always was.
+        auto& pair = e.get_ref<Json::array_t&>();
         const auto* from = r.text.get_ptr<const std::string*>();
-        if (auto* to = e[0].get_ptr<std::string*>(); from && to)
+        if (auto* to = pair[0].get_ptr<std::string*>(); from && to)
             *to = *from;
         else
-            e[0] = r.text;
-        e[1] = r.p;
+            pair[0] = r.text;
+        if (auto* p = pair[1].get_ptr<Json::number_float_t*>())
+            *p = r.p;
+        else
+            pair[1] = r.p;
     }
 }
 
