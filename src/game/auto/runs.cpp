@@ -76,6 +76,20 @@ void Runs::then(double wait, std::function<bool()> act) {
     script_.push_back({wait, std::move(act)});
 }
 
+void Runs::then_shot(double wait, std::string folder, std::string file) {
+    then(wait, [this, folder = std::move(folder), file = std::move(file)] {
+        shot(folder, file);
+        return true;
+    });
+}
+
+void Runs::then_close() {
+    then(0.0, [this] {
+        h_.hud().close_panel();
+        return true;
+    });
+}
+
 void Runs::finish(int code) {
     if (done_) return;
     done_ = true;
@@ -291,10 +305,7 @@ void Runs::voytest() {
             return true;
         });
     }
-    then(0.5, [this] {
-        shot(".", "voytest.png");
-        return true;
-    });
+    then_shot(0.5, ".", "voytest.png");
     then(0.0, [] { return true; });
 }
 
@@ -353,23 +364,14 @@ void Runs::rodshot() {
         }
         return true;
     });
-    then(0.1, [this] {
-        shot("shots", "rod_closeup.png");
-        return true;
-    });
+    then_shot(0.1, "shots", "rod_closeup.png");
     then(0.0, [this] {
         h_.steer_camera(false);
         if (stations_) stations_->_open_station("dock");
         return true;
     });
-    then(0.3, [this] {
-        shot("shots", "lock_meters.png");
-        return true;
-    });
-    then(0.0, [this] {
-        h_.hud().close_panel();
-        return true;
-    });
+    then_shot(0.3, "shots", "lock_meters.png");
+    then_close();
 }
 
 // ---- across the harbours ------------------------------------------------------------------------
@@ -555,18 +557,12 @@ void Runs::autotest() {
         h_.hud().close_panel();
         if (meta_) meta_->close_map();
     };
-    then(1.0, [this] {
-        shot("shots", "01_start.png");
-        return true;
-    });
+    then_shot(1.0, "shots", "01_start.png");
     then(0.0, [this] {
         put(harbour::Z_SPOT.x, harbour::Z_SPOT.z);
         return true;
     });
-    then(14.0, [this] {
-        shot("shots", "02_fishing.png");
-        return true;
-    });
+    then_shot(14.0, "shots", "02_fishing.png");
     // The automation set, then 80 s of the chain on its own.
     then(0.0, [this, chain, counts] {
         Game& g = h_.game();
@@ -595,38 +591,26 @@ void Runs::autotest() {
         put(harbour::Z_SHELF.x, harbour::Z_SHELF.z + 1.5);
         return true;
     });
-    then(1.0, [this] {
-        shot("shots", "04_counter.png");
-        return true;
-    });
+    then_shot(1.0, "shots", "04_counter.png");
     then(0.0, [this] {
         if (stations_) stations_->_open_station("dock");
         return true;
     });
-    then(0.5, [this] {
-        shot("shots", "05_dock_panel.png");
-        return true;
-    });
+    then_shot(0.5, "shots", "05_dock_panel.png");
     // The chest bar with a gift afloat, a free chest and its reward cards.
     then(0.0, [this, close] {
         close();
         if (meta_) meta_->_spawn_gift("chest");
         return true;
     });
-    then(0.5, [this] {
-        shot("shots", "06_chest_bar.png");
-        return true;
-    });
+    then_shot(0.5, "shots", "06_chest_bar.png");
     then(0.0, [this] {
         Game& g = h_.game();
         g.s["free_n"] = std::max(1, js::num_int(g.s, "free_n", 0));
         if (meta_) meta_->on_action("free");
         return true;
     });
-    then(1.0, [this] {
-        shot("shots", "07_reward.png");
-        return true;
-    });
+    then_shot(1.0, "shots", "07_reward.png");
     then(0.8, [this] {
         if (!h_.hud().rewards_open()) return true;
         h_.hud().reveal_tap();
@@ -676,18 +660,12 @@ void Runs::autotest() {
         put(harbour::PROC_MACHINE.x + 1.0, harbour::PROC_MACHINE.z + 1.0);
         return true;
     });
-    then(1.5, [this] {
-        shot("shots", "13_machine.png");
-        return true;
-    });
+    then_shot(1.5, "shots", "13_machine.png");
     then(0.0, [this] {
         put(harbour::Z_REGISTER.x - 1.0, harbour::Z_REGISTER.z + 1.0);
         return true;
     });
-    then(1.5, [this] {
-        shot("shots", "14_stall.png");
-        return true;
-    });
+    then_shot(1.5, "shots", "14_stall.png");
     // The pier and the belts, 40 s of them.
     then(0.0, [this, chain, counts] {
         Game& g = h_.game();
@@ -713,10 +691,7 @@ void Runs::autotest() {
         put(3.2, -9.0);
         return true;
     });
-    then(1.5, [this] {
-        shot("shots", "16_dock_seam.png");
-        return true;
-    });
+    then_shot(1.5, "shots", "16_dock_seam.png");
     then(0.0, [this] {
         Game& g = h_.game();
         print(runs::format("AUTOTEST stats: catches=%d processed=%d sold=%d earned=%s coins=%s buys=%d",
@@ -861,10 +836,7 @@ void Runs::jobshot() {
         g.refresh_orders();
         return true;
     });
-    then(1.0, [this] {
-        shot("jobshot", "0_side.png");
-        return true;
-    });
+    then_shot(1.0, "jobshot", "0_side.png");
     struct Page {
         const char* tag;
         std::function<void(Runs&, Jobs*)> open;

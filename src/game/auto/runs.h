@@ -53,6 +53,9 @@ private:
     // A picture at <data dir>/<folder>/<file>; once without a window, a line saying so.
     void shot(const std::string& folder, const std::string& file);
     void then(double wait, std::function<bool()> act);
+    // Steps of the scripts' common shape: a picture after `wait` seconds; the open panel closed.
+    void then_shot(double wait, std::string folder, std::string file);
+    void then_close();
     void finish(int code = 0);
     void check(bool ok) {
         if (!ok) code_ = 1;

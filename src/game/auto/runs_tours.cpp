@@ -111,10 +111,7 @@ void Runs::towntest() {
         put(harbour::PLAYER_START_X, harbour::PLAYER_START_Z + 6.0);
         return true;
     });
-    then(1.0, [this] {
-        shot("town", "00_pads.png");
-        return true;
-    });
+    then_shot(1.0, "town", "00_pads.png");
     then(0.0, [this] {
         raise("light", std::max(7, h_.game().lvl("light")));
         return true;
@@ -273,10 +270,7 @@ void Runs::towntest() {
         if (stations_) stations_->_open_station("cannery");
         return true;
     });
-    then(0.5, [this] {
-        shot("town", "03_cannery_panel.png");
-        return true;
-    });
+    then_shot(0.5, "town", "03_cannery_panel.png");
     then(0.0, [this] {
         h_.hud().close_panel();
         print("TOWNTEST done");
@@ -325,10 +319,7 @@ void Runs::aqtest() {
         aq->open_view();
         return true;
     });
-    then(1.0, [this] {
-        shot("aqtest", "01_unlock.png");
-        return true;
-    });
+    then_shot(1.0, "aqtest", "01_unlock.png");
     then(0.0, [this, aq, line] {
         Game& g = h_.game();
         if (!aq) return true;
@@ -350,10 +341,7 @@ void Runs::aqtest() {
         check(added > 0);
         return true;
     });
-    then(1.0, [this] {
-        shot("aqtest", "02_full.png");
-        return true;
-    });
+    then_shot(1.0, "aqtest", "02_full.png");
     then(0.0, [this, aq, line] {
         Game& g = h_.game();
         if (!aq) return true;
@@ -361,10 +349,7 @@ void Runs::aqtest() {
         line(runs::format("fed hungry=%d starving=%d", g.aq_hungry(), g.aq_starving()));
         return true;
     });
-    then(0.5, [this] {
-        shot("aqtest", "03_fed.png");
-        return true;
-    });
+    then_shot(0.5, "aqtest", "03_fed.png");
     // Breeding: a few hours of the tank's own time.
     then(0.0, [this, line] {
         Game& g = h_.game();
@@ -381,10 +366,7 @@ void Runs::aqtest() {
                           int(js::len(js::at(rec, Aq::key::FISH)))));
         return true;
     });
-    then(0.5, [this] {
-        shot("aqtest", "04_bred.png");
-        return true;
-    });
+    then_shot(0.5, "aqtest", "04_bred.png");
     then(0.0, [this, aq, line] {
         Game& g = h_.game();
         if (!aq) return true;
@@ -393,10 +375,7 @@ void Runs::aqtest() {
         if (!aq->scrubbing()) aq->toggle_scrub();
         return true;
     });
-    then(0.5, [this] {
-        shot("aqtest", "05_dirty.png");
-        return true;
-    });
+    then_shot(0.5, "aqtest", "05_dirty.png");
     auto scrubs = std::make_shared<int>(0);
     then(0.05, [this, aq, scrubs, line] {
         Game& g = h_.game();
@@ -411,10 +390,7 @@ void Runs::aqtest() {
         check(!g.aq_dirty());
         return true;
     });
-    then(0.5, [this] {
-        shot("aqtest", "06_clean.png");
-        return true;
-    });
+    then_shot(0.5, "aqtest", "06_clean.png");
     then(0.0, [this, aq, line] {
         Game& g = h_.game();
         if (!aq) return true;
@@ -437,10 +413,7 @@ void Runs::aqtest() {
         aq->fill_shop();
         return true;
     });
-    then(0.5, [this] {
-        shot("aqtest", "07_shop.png");
-        return true;
-    });
+    then_shot(0.5, "aqtest", "07_shop.png");
     then(0.0, [this, aq, line] {
         Game& g = h_.game();
         if (!aq) return true;
@@ -455,10 +428,7 @@ void Runs::aqtest() {
         aq->fill_fish();
         return true;
     });
-    then(0.5, [this] {
-        shot("aqtest", "08_fish.png");
-        return true;
-    });
+    then_shot(0.5, "aqtest", "08_fish.png");
     // Back three times: the list, the view, then the harbour's leave question.
     for (int i = 1; i <= 3; ++i) {
         then(0.3, [this, aq, i] {
@@ -476,10 +446,7 @@ void Runs::aqtest() {
         if (Legacy* legacy = h_.find<Legacy>()) legacy->fill();
         return true;
     });
-    then(0.5, [this] {
-        shot("aqtest", "09_achievements.png");
-        return true;
-    });
+    then_shot(0.5, "aqtest", "09_achievements.png");
     // The save: its backup and no temporary file; a cut-off file and a newer version's file.
     then(0.0, [this] {
         Game& g = h_.game();
@@ -840,10 +807,7 @@ void Runs::featuretest() {
         check(hf->landed[2] > perfect0);
         return true;
     });
-    then(0.3, [this] {
-        shot("features", "04_perfect.png");
-        return true;
-    });
+    then_shot(0.3, "features", "04_perfect.png");
     // Four lighthouse levels, each opening what it opens.
     then(0.0, [this] {
         Game& g = h_.game();
@@ -858,10 +822,7 @@ void Runs::featuretest() {
             return true;
         });
     }
-    then(0.5, [this] {
-        shot("features", "05_light.png");
-        return true;
-    });
+    then_shot(0.5, "features", "05_light.png");
     // The tower and its panel.
     then(0.0, [this] {
         h_.steer_camera(true);
@@ -873,33 +834,21 @@ void Runs::featuretest() {
         }
         return true;
     });
-    then(0.3, [this] {
-        shot("features", "06_tower.png");
-        return true;
-    });
+    then_shot(0.3, "features", "06_tower.png");
     then(0.0, [this] {
         h_.steer_camera(false);
         if (stations_) stations_->_open_station(std::string(Data::upgrade("light").station));
         return true;
     });
-    then(0.5, [this] {
-        shot("features", "07_tower_panel.png");
-        return true;
-    });
-    then(0.0, [this] {
-        h_.hud().close_panel();
-        return true;
-    });
+    then_shot(0.5, "features", "07_tower_panel.png");
+    then_close();
     // A gold chest's rewards, paged through.
     then(0.0, [this] {
         if (meta_) meta_->_open_chest("gold");
         print(runs::format("FT gold chest reveal=%s", yes(h_.hud().rewards_open())));
         return true;
     });
-    then(1.0, [this] {
-        shot("features", "08_gold_chest.png");
-        return true;
-    });
+    then_shot(1.0, "features", "08_gold_chest.png");
     then(0.4, [this] {
         if (!h_.hud().rewards_open()) return true;
         h_.hud().reveal_tap();
@@ -919,14 +868,8 @@ void Runs::featuretest() {
         if (meta_) meta_->fill_captains();
         return true;
     });
-    then(0.5, [this] {
-        shot("features", "09_captain.png");
-        return true;
-    });
-    then(0.0, [this] {
-        h_.hud().close_panel();
-        return true;
-    });
+    then_shot(0.5, "features", "09_captain.png");
+    then_close();
     // A fish school beside the pier.
     then(0.0, [this] {
         HandFishing* hf = h_.find<HandFishing>();
@@ -935,10 +878,7 @@ void Runs::featuretest() {
         put(harbour::PLAYER_START_X, harbour::PLAYER_START_Z - 4.0);
         return true;
     });
-    then(1.0, [this] {
-        shot("features", "10_school.png");
-        return true;
-    });
+    then_shot(1.0, "features", "10_school.png");
     then(0.0, [this] {
         if (HandFishing* hf = h_.find<HandFishing>()) hf->end_school();
         return true;
@@ -972,10 +912,7 @@ void Runs::featuretest() {
         if (st && !st->active()) st->step(st->left() + 0.01);
         return true;
     });
-    then(1.0, [this] {
-        shot("features", "11_storm.png");
-        return true;
-    });
+    then_shot(1.0, "features", "11_storm.png");
     then(0.0, [this] {
         Storm* st = h_.find<Storm>();
         if (st && st->active()) st->step(st->left() + 0.01);
@@ -993,14 +930,8 @@ void Runs::featuretest() {
         if (meta_) meta_->fill_event();
         return true;
     });
-    then(0.5, [this] {
-        shot("features", "12_event.png");
-        return true;
-    });
-    then(0.0, [this] {
-        h_.hud().close_panel();
-        return true;
-    });
+    then_shot(0.5, "features", "12_event.png");
+    then_close();
     // The wardrobe with a costume just won, and a hint.
     then(0.0, [this] {
         Game& g = h_.game();
@@ -1019,14 +950,8 @@ void Runs::featuretest() {
         if (meta_) meta_->fill_wardrobe();
         return true;
     });
-    then(0.5, [this] {
-        shot("features", "13_wardrobe.png");
-        return true;
-    });
-    then(0.0, [this] {
-        h_.hud().close_panel();
-        return true;
-    });
+    then_shot(0.5, "features", "13_wardrobe.png");
+    then_close();
     // A tip: the first whose condition holds now (the lighthouse is past the tips' own
     // schedule by here), shown as the tips show theirs.
     then(0.5, [this] {
