@@ -1,6 +1,7 @@
 #include "engine/core/json.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/saturate.h"
@@ -31,8 +32,15 @@ const Json& null_value() {
 
 const Json& at(const Json& obj, std::string_view key) {
     if (!obj.is_object()) return null_value();
-    auto it = obj.find(key);
-    return it == obj.end() ? null_value() : *it;
+    // The record's maps keep their keys in order, so a lookup is a scan; the game's record has
+    // some seventy keys at its top and is asked hundreds of times a frame. Most keys differ from
+    // the one sought in length or first letter, which rules them out without a full compare.
+    const Json::object_t& members = obj.get_ref<const Json::object_t&>();
+    const size_t n = key.size();
+    for (const auto& [k, v] : members)
+        if (k.size() == n && (n == 0 || (k[0] == key[0] && std::memcmp(k.data(), key.data(), n) == 0)))
+            return v;
+    return null_value();
 }
 
 const Json& at(const Json& arr, size_t i) {

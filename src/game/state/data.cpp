@@ -104,8 +104,9 @@ std::span<const Upgrade> upgrades() {
 
 const Upgrade& upgrade(std::string_view id) {
     static const Upgrade empty{};
+    // Asked many times a frame: most ids are ruled out by their first letter before a compare.
     for (const Upgrade& u : UPGRADES)
-        if (u.id == id) return u;
+        if (!u.id.empty() && !id.empty() && u.id[0] == id[0] && u.id == id) return u;
     return empty;
 }
 
