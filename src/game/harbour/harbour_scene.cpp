@@ -148,6 +148,7 @@ void HarbourScene::_apply_switches() {
     g.set_mark("switches_done", true);
     if (automated) {
         g.save_path = qm::files::join(g.data_dir(), "autotest_save.json");
+        g.sync_saves = false;
         if (!g.has_mark("rt_step") && !g.has_mark("econ_step") && !g.has_mark("journey")) {
             g.s = g.default_state();
             // The fresh record has the device's language; the command line's choice (applied

@@ -155,6 +155,12 @@ double Game::other_regions_rate() {
     if (regions.is_object())
         for (auto it = regions.begin(); it != regions.end(); ++it) ids.push_back(it.key());
     const std::string cur = js::str(s, "cur", "r1");
+    // The album is the same for every harbour and nothing here changes it: read it once.
+    struct Hold {
+        const Game& g;
+        ~Hold() { g.album_held_ = -1.0; }
+    } hold{*this};
+    album_held_ = album_bonus();
     double sum = 0.0;
     for (const std::string& rid : ids) {
         if (rid == cur) continue;  // a damaged save: the live harbour is counted by its own sales

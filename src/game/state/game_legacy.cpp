@@ -2,7 +2,8 @@
 // and locks, the stars a run is worth and the rebirth that trades the run for them.
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/saturate.h"
 #include "game/state/data_legacy.h"
@@ -54,12 +55,15 @@ int64_t Game::ach_value(std::string_view counter) const {
     if (counter == "species") {
         const Json& album = js::at(s, "album");
         if (!album.is_object()) return 0;
-        std::set<std::string> ids;
+        // The fish of every "fish:variant" key, counted once: views into the album's own keys.
+        std::vector<std::string_view> ids;
+        ids.reserve(album.size());
         for (auto it = album.begin(); it != album.end(); ++it) {
-            const std::string& key = it.key();
-            ids.insert(key.substr(0, key.find(':')));
+            const std::string_view key = it.key();
+            ids.push_back(key.substr(0, key.find(':')));
         }
-        return static_cast<int64_t>(ids.size());
+        std::sort(ids.begin(), ids.end());
+        return static_cast<int64_t>(std::unique(ids.begin(), ids.end()) - ids.begin());
     }
     const Json& aq = js::at(s, "aq");
     if (counter == "aq_fish") return js::i64(aq, "caught", 0);

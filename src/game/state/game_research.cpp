@@ -172,6 +172,7 @@ bool Game::album_page_done(std::string_view rid, std::string_view variant) const
 }
 
 double Game::album_bonus() const {
+    if (album_held_ >= 0.0) return album_held_;
     auto masks = page_masks(js::at(s, "album"));
     double sum = 0.0;
     for (size_t r = 0; r < masks.size(); ++r)

@@ -137,7 +137,7 @@ bool Game::write_save(std::string& why) {
     files::remove(tmp);
     // On the disk before it is renamed: after a power cut the new name never shows an empty or
     // partial file.
-    if (!files::write(tmp, save_text_, files::Sync::Yes)) {
+    if (!files::write(tmp, save_text_, sync_saves ? files::Sync::Yes : files::Sync::No)) {
         why = failed("cannot write " + tmp);
         return false;
     }
@@ -174,7 +174,7 @@ bool Game::write_save(std::string& why) {
     main_seen_path_ = save_path;
     // The renames themselves on the disk. A file system that cannot sync a directory still has
     // the save in place, so this is no failure.
-    files::sync_dir(files::dir_of(save_path));
+    if (sync_saves) files::sync_dir(files::dir_of(save_path));
     return true;
 }
 

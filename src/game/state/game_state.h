@@ -76,6 +76,9 @@ public:
     // ---- the state record and its file ----------------------------------------------------
     qm::Json s;
     std::string save_path;
+    // Whether a save waits for the disk (the file and the renames flushed). A run's throwaway
+    // save does without: it writes thousands of times, and a power cut may lose it.
+    bool sync_saves = true;
     // The item strings of the record's hot lists, interned; the harbour's belts hold these.
     ItemKinds items;
 
@@ -700,6 +703,9 @@ private:
     std::string main_seen_path_;
     std::string save_text_;  // the text of the last save, its buffer reused by the next
     bool save_failing_ = false;  // the last save failed (and that was reported)
+    // The album's bonus while one computation that leaves the album alone asks for it many
+    // times (every other harbour's income); negative when not held.
+    mutable double album_held_ = -1.0;
     std::unique_ptr<qm::Clock> own_clock_;
     const qm::Clock* clock_ = nullptr;
     std::string data_dir_;
