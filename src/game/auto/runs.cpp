@@ -83,6 +83,14 @@ void Runs::then_shot(double wait, std::string folder, std::string file) {
     });
 }
 
+void Runs::then_reveal(double every) {
+    then(every, [this] {
+        if (!h_.hud().rewards_open()) return true;
+        h_.hud().reveal_tap();
+        return false;
+    });
+}
+
 void Runs::then_close() {
     then(0.0, [this] {
         h_.hud().close_panel();
@@ -611,11 +619,7 @@ void Runs::autotest() {
         return true;
     });
     then_shot(1.0, "shots", "07_reward.png");
-    then(0.8, [this] {
-        if (!h_.hud().rewards_open()) return true;
-        h_.hud().reveal_tap();
-        return false;
-    });
+    then_reveal(0.8);
     // Costumes and the meta screens.
     then(0.0, [this] {
         Game& g = h_.game();

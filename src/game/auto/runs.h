@@ -56,6 +56,8 @@ private:
     // Steps of the scripts' common shape: a picture after `wait` seconds; the open panel closed.
     void then_shot(double wait, std::string folder, std::string file);
     void then_close();
+    // A reward reveal tapped through, one tap every `every` seconds, until it is gone.
+    void then_reveal(double every);
     void finish(int code = 0);
     void check(bool ok) {
         if (!ok) code_ = 1;

@@ -849,11 +849,7 @@ void Runs::featuretest() {
         return true;
     });
     then_shot(1.0, "features", "08_gold_chest.png");
-    then(0.4, [this] {
-        if (!h_.hud().rewards_open()) return true;
-        h_.hud().reveal_tap();
-        return false;
-    });
+    then_reveal(0.4);
     // A captain with the cards for a level.
     then(0.0, [this] {
         Game& g = h_.game();
@@ -920,11 +916,7 @@ void Runs::featuretest() {
         return true;
     });
     // The prepared harbour's reward, paged through, then the event screen.
-    then(0.4, [this] {
-        if (!h_.hud().rewards_open()) return true;
-        h_.hud().reveal_tap();
-        return false;
-    });
+    then_reveal(0.4);
     then(0.0, [this] {
         h_.hud().close_panel();
         if (meta_) meta_->fill_event();

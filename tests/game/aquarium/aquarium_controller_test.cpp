@@ -5,26 +5,12 @@
 
 #include "engine/ui/button.h"
 #include "game/aquarium/aquarium_fixture.h"
+#include "game/aquarium/aquarium_seeds.h"
 
 using qm::Json;
 namespace js = qm::js;
 
 namespace {
-
-// Seeds the game's source so its next `n` draws miss every tier.
-void seed_misses(Game& g, int n) {
-    for (uint64_t seed = 1; seed < 100000; ++seed) {
-        qm::Rng r;
-        r.seed(seed);
-        bool miss = true;
-        for (int i = 0; i < n && miss; ++i) miss = Aq::catch_tier(r.randf(), 1.0) < 0;
-        if (miss) {
-            g.rng.seed(seed);
-            return;
-        }
-    }
-    FAIL() << "no seed misses " << n << " times";
-}
 
 using AqSwitch = AquariumFixture;
 

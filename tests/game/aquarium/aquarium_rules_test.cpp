@@ -9,6 +9,7 @@
 
 #include "engine/core/random.h"
 #include "game/state/data_aquarium.h"
+#include "game/aquarium/aquarium_seeds.h"
 #include "game/state/game_fixture.h"
 
 using qm::Json;
@@ -34,20 +35,7 @@ struct AqRules : ::testing::Test {
         g.s["events"] = Json::array({Json{
             {"id", "test"}, {"start", g.now() - 60}, {"end", g.now() + 1e7}, {"luck", luck}}});
     }
-    // Seeds the game's source so that its next `n` draws all miss every tier.
-    void seed_misses(int n) {
-        for (uint64_t seed = 1; seed < 100000; ++seed) {
-            qm::Rng r;
-            r.seed(seed);
-            bool miss = true;
-            for (int i = 0; i < n && miss; ++i) miss = Aq::catch_tier(r.randf(), 1.0) < 0;
-            if (miss) {
-                g.rng.seed(seed);
-                return;
-            }
-        }
-        FAIL() << "no seed misses " << n << " times";
-    }
+    void seed_misses(int n) { ::seed_misses(g, n); }
     Json& fish(int64_t uid) {
         for (Json& f : aq()["fish"])
             if (f["uid"] == uid) return f;
