@@ -289,7 +289,7 @@ int HarbourLoop::saves() const {
 }
 
 void HarbourLoop::save_now() {
-    if (live()) st_->main->save();
+    if (live()) st_->main->save_to_disk();
 }
 
 int HarbourLoop::finish() {
@@ -298,7 +298,7 @@ int HarbourLoop::finish() {
     S.finished = true;
     const HarbourLoopOptions& o = S.o;
     S.intro.reset();
-    if (S.live) S.main->save();
+    if (S.live) S.main->save_to_disk();
 
     int rc = S.run_code;
     if (rc == 0 && S.shots_failed) rc = 1;

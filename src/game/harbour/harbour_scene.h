@@ -86,6 +86,8 @@ public:
     EdgeMarkers& edges() override { return edges_; }
     void dress_player() override;
     void save() override;
+    // A save that reaches the file whatever the run: the autosave floor, quitting, pausing.
+    void save_to_disk() { _save(true); }
     void reload() override;
     bool reloading() const override { return reloading_; }
     bool to_screen(const qm::vec3& world, glm::vec2& out) const override;
@@ -139,6 +141,7 @@ public:
     static const std::vector<Row>& table();
 
 private:
+    void _save(bool to_disk);
     void _startup();
     void _apply_switches();
     void _move_player(double dt);

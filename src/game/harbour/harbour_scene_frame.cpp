@@ -49,7 +49,7 @@ void HarbourScene::update(double dt) {
     save_t -= dt;
     if (save_t <= 0) {
         save_t = harbour::AUTOSAVE_EVERY;
-        save();
+        _save(true);
     }
     // Work queued for the end of the frame.
     if (!end_of_frame_.empty()) {
@@ -60,13 +60,26 @@ void HarbourScene::update(double dt) {
 }
 
 void HarbourScene::save() {
+    _save(false);
+}
+
+void HarbourScene::_save(bool to_disk) {
     // After a reload was asked for, the record may already hold another harbour.
     if (reloading_) return;
     const qm::vec3 p = player_ ? player_->position() : qm::vec3(0);
     g.s["player"] = qm::Json::array({double(p.x), double(p.z)});
     for (Controller* c : order_) c->write_record(g.s);
-    g.save_game();
     ++saves;
+    // The long play-through reaches a save point every few frames (each purchase, finished
+    // build and chest), and its file is a scratch copy nobody reads while it runs: between
+    // autosaves the record is brought up to date in memory only, stamped as a save would
+    // stamp it, and the file follows at the next autosave. Its last save, once the run's
+    // flag is gone, is written as usual.
+    if (!to_disk && g.has_mark("journey")) {
+        g.s["last_save"] = g.now();
+        return;
+    }
+    g.save_game();
 }
 
 void HarbourScene::dress_player() {
@@ -112,7 +125,7 @@ void HarbourScene::input(const qm::InputEvent& e) {
     // Events left in this frame's batch after a reload was asked for belong to the next scene.
     if (reloading_) return;
     // Lifecycle notices save first, whatever the HUD does with them.
-    if (e.type == T::Pause || e.type == T::FocusLost || e.type == T::Quit) save();
+    if (e.type == T::Pause || e.type == T::FocusLost || e.type == T::Quit) _save(true);
     if (e.type == T::Pause || e.type == T::FocusLost) keys = {};
     if (e.type == T::Resize) resize(e.w, e.h);
     // Every controller sees the raw event before the HUD may use it (any release ends
@@ -162,7 +175,7 @@ void HarbourScene::on_back() {
         return;
     }
     hud_->open_leave_panel([this] {
-        save();
+        _save(true);
         if (cfg.quit) cfg.quit(0);
     });
 }
