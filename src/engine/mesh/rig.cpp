@@ -108,6 +108,14 @@ void AnimationPlayer::set_loop(std::string_view name, bool loop) {
     if (AnimationClip* c = clip(name)) c->loop = loop;
 }
 
+namespace {
+bool g_posing = true;
+}  // namespace
+
+void AnimationPlayer::set_posing(bool on) {
+    g_posing = on;
+}
+
 void AnimationPlayer::play(std::string_view name, float blend, float speed) {
     if (!has(name)) return;
     if (current_ == name && !stopped_) return;
@@ -176,6 +184,7 @@ void AnimationPlayer::update(double dt) {
 }
 
 void AnimationPlayer::apply() {
+    if (!g_posing) return;
     AnimationClip* to = clip(current_);
     if (!to) return;
     float w = from_ && blend_ > 0 ? std::clamp(blend_elapsed_ / blend_, 0.0f, 1.0f) : 1.0f;

@@ -77,6 +77,9 @@ public:
     bool finished() const;
 
     void update(double dt);
+    // Whether players put their poses on the bones. A run that nobody sees turns this off: the
+    // clips, their clocks and their blends run on as ever, only the bones stay where they are.
+    static void set_posing(bool on);
     // Samples one clip at one time into poses per bone (exposed for tests and tools).
     static BonePose sample(const BoneTrack& t, float time, const BonePose& rest);
 

@@ -8,6 +8,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
+#include "engine/mesh/rig.h"
 #include "engine/platform/platform.h"
 #include "engine/render/draw2d.h"
 #include "engine/render/image.h"
@@ -175,6 +176,7 @@ bool HarbourLoop::start() {
 
     S.unseen = o.headless && S.automated && o.screenshot.empty();
     Label3D::set_pictures(!S.unseen);
+    qm::AnimationPlayer::set_posing(!S.unseen);
     return true;
 }
 
@@ -204,7 +206,9 @@ bool HarbourLoop::frame() {
     if (S.live) {
         const double step = std::min(dt, main->dt_cap);
         S.scene.update(step);
-        qm::RenderTarget::update_all(step);
+        // The worlds behind the HUD's pictures (the turning icons) show nothing to a run
+        // nobody sees.
+        if (!S.unseen) qm::RenderTarget::update_all(step);
         Style::get().flush();
     }
 
@@ -315,6 +319,7 @@ int HarbourLoop::finish() {
     qm::platform::set_url_opener(nullptr);
     Style::get().detach(S.scene);
     Label3D::set_pictures(true);
+    qm::AnimationPlayer::set_posing(true);
     S.rc = rc;
     return rc;
 }

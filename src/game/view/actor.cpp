@@ -5,6 +5,7 @@
 #include "engine/mesh/builders.h"
 #include "engine/mesh/rig.h"
 #include "engine/scene/scene.h"
+#include "game/view/label3d.h"
 #include "game/view/models.h"
 
 const std::array<std::string_view, 12> Actor::MODELS = {"male-a", "female-a", "male-b", "female-b",
@@ -250,7 +251,8 @@ void Actor::update_line() {
     const bool casting = action_anim == "interact-right" && !moving;
     line_->visible = casting;
     bobber_->visible = casting;
-    if (!casting) return;
+    // Nobody sees the line of a run without pictures: it is shown, not drawn.
+    if (!casting || !Label3D::pictures()) return;
     const qm::vec3 p = position();
     const float t = float(scene_.time());
     const qm::vec3 bob{p.x + 2.6f * std::sin(yaw_), -0.28f + 0.05f * std::sin(3.0f * t + p.x),

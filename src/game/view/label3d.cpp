@@ -343,6 +343,10 @@ void Label3D::set_pictures(bool on) {
     g_pictures = on;
 }
 
+bool Label3D::pictures() {
+    return g_pictures;
+}
+
 void Label3D::paint_now(qm::Node& n, Paint& p) {
     ++p.repaints;
     const Look& l = p.want;

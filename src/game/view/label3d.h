@@ -32,6 +32,7 @@ public:
     // this off: the texts, looks and repaint pacing all stay as they are, only the pixels that
     // nobody would look at are not made.
     static void set_pictures(bool on);
+    static bool pictures();
 
     Label3D() = default;
     // A label node under `parent` at `pos`. Display font, outline 14 px, dark blue outline.
