@@ -90,3 +90,21 @@ TEST(Animation, AttachToNamedBoneFollowsTheBone) {
     f.s.update(0.5);
     EXPECT_NEAR(rod->world_position().z, 1.0f, 1e-5);
 }
+
+TEST(Animation, WithoutPosingTheClocksRunButTheBonesStayPut) {
+    Figure f;
+    AnimationPlayer::set_posing(false);
+    f.player->play("walk", 0);
+    f.s.update(0.5);
+    f.player->play("sit", 0);
+    f.s.update(2.0);
+    const float arm_z = f.arm->position().z, torso_y = f.torso->position().y;
+    EXPECT_TRUE(f.player->finished()) << "the one-shot's clock ran to its end";
+    EXPECT_EQ(f.player->current(), "sit");
+    AnimationPlayer::set_posing(true);
+    EXPECT_FLOAT_EQ(arm_z, 0.0f);
+    EXPECT_FLOAT_EQ(torso_y, 0.0f);
+    // Posing again, the next frame shows the clip where its clock stands.
+    f.s.update(0.1);
+    EXPECT_NEAR(f.torso->position().y, -0.5f, 1e-5);
+}
