@@ -2,6 +2,7 @@
 #include "game/auto/journey.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -209,8 +210,14 @@ void Journey::jump(double sec) {
     // The whole sum is floored once, as one wallet would see it; the town's and the far
     // harbours' shares are then told apart from the stall's so the income tally stays true.
     auto pos = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
-    const double stall = pos(rate * g.avg_pack_value()), town = pos(g.town_rate());
-    const double far = pos(g.other_regions_rate());
+    double stall, town, far;
+    {
+        // Every harbour's price of a pack reads the album's bonus: once for the whole sum.
+        const Game::AlbumHold album(g);
+        stall = pos(rate * g.avg_pack_value());
+        town = pos(g.town_rate());
+        far = pos(g.other_regions_rate());
+    }
     const int64_t total = qm::to_i64(std::floor((stall + town + far) * sec));
     const int64_t town_c = std::min(total, qm::to_i64(std::floor(town * sec)));
     const int64_t far_c = std::min(total - town_c, qm::to_i64(std::floor(far * sec)));
@@ -420,8 +427,19 @@ void Journey::d_aquarium() {
 
 void Journey::d_achievements() {
     Game& g = h_.game();
+    // Asked every frame once the model jumps: the claimed ones are passed over before anything
+    // is counted, and each counter (several achievements share one) is counted once a round.
+    std::array<std::pair<std::string_view, int64_t>, 16> counted;
+    size_t n_counted = 0;
+    auto value = [&](std::string_view counter) {
+        for (size_t i = 0; i < n_counted; ++i)
+            if (counted[i].first == counter) return counted[i].second;
+        const int64_t v = g.ach_value(counter);
+        if (n_counted < counted.size()) counted[n_counted++] = {counter, v};
+        return v;
+    };
     for (const Data::Achievement& a : Data::ACH(g.aq_enabled())) {
-        if (!g.ach_done(a.id) || g.ach_claimed(a.id)) continue;
+        if (g.ach_claimed(a.id) || value(a.counter) < a.target) continue;
         if (g.claim_ach(a.id) > 0 || g.ach_claimed(a.id)) log(runs::format("achievement %s", std::string(a.id).c_str()));
         return;  // one per round
     }

@@ -156,11 +156,7 @@ double Game::other_regions_rate() {
         for (auto it = regions.begin(); it != regions.end(); ++it) ids.push_back(it.key());
     const std::string cur = js::str(s, "cur", "r1");
     // The album is the same for every harbour and nothing here changes it: read it once.
-    struct Hold {
-        const Game& g;
-        ~Hold() { g.album_held_ = -1.0; }
-    } hold{*this};
-    album_held_ = album_bonus();
+    const AlbumHold hold(*this);
     double sum = 0.0;
     for (const std::string& rid : ids) {
         if (rid == cur) continue;  // a damaged save: the live harbour is counted by its own sales

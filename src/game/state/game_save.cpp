@@ -317,22 +317,41 @@ void Game::switch_region(const std::string& to) {
 }
 
 Game::RegionSwap::RegionSwap(Game& game, const std::string& rid) : g(game) {
-    up = js::at(g.s, "up");
-    had_plots = g.s.contains("plots");
-    plots = js::at(g.s, "plots");
-    cur = js::at(g.s, "cur");
-
     // Everything taken from the snapshot first: installing may add a key to the record, which
     // moves its members and so the snapshot under a reference.
     const Json& snap = js::at(js::at(g.s, "regions"), rid);
-    Json tmp_up = g.default_up();
+    // The far harbours' income swaps every one of them in each frame of the long play-through:
+    // the table of levels starts from one made once, and the snapshot's levels, kept in the
+    // table's order, are written in place as long as that order holds.
+    static const Json base_up = g.default_up();
+    Json tmp_up = base_up;
     const Json& snap_up = js::at(snap, "up");
-    if (snap_up.is_object())
-        for (auto it = snap_up.begin(); it != snap_up.end(); ++it) tmp_up[it.key()] = js::i64(it.value(), 0);
+    if (snap_up.is_object()) {
+        auto& rows = tmp_up.get_ref<Json::object_t&>();
+        size_t i = 0;
+        for (auto it = snap_up.begin(); it != snap_up.end(); ++it, ++i) {
+            if (i < rows.size()) {
+                auto& row = *(rows.begin() + std::ptrdiff_t(i));
+                if (row.first == it.key()) {
+                    row.second = js::i64(it.value(), 0);
+                    continue;
+                }
+            }
+            tmp_up[it.key()] = js::i64(it.value(), 0);
+        }
+    }
     Json tmp_plots = js::at(snap, "plots").is_object() ? js::at(snap, "plots") : Json::object();
-    g.s["up"] = std::move(tmp_up);
-    g.s["plots"] = std::move(tmp_plots);
-    g.s["cur"] = rid;
+    // The live harbour's keys are set aside by moving, as they come back by moving.
+    Json& live_up = g.s["up"];
+    up = std::move(live_up);
+    live_up = std::move(tmp_up);
+    had_plots = g.s.contains("plots");
+    Json& live_plots = g.s["plots"];
+    plots = std::move(live_plots);
+    live_plots = std::move(tmp_plots);
+    Json& live_cur = g.s["cur"];
+    cur = std::move(live_cur);
+    live_cur = rid;
 }
 
 Game::RegionSwap::~RegionSwap() {

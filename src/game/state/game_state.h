@@ -348,6 +348,21 @@ public:
     bool capt_up(std::string_view id);
     bool album_page_done(std::string_view rid, std::string_view variant) const;
     double album_bonus() const;
+    // Holds the album's bonus for a computation that leaves the album alone yet asks for it many
+    // times (every harbour's income in one frame of the long play-through). Holds nest.
+    class AlbumHold {
+    public:
+        explicit AlbumHold(const Game& g) : g_(g), was_(g.album_held_) {
+            g.album_held_ = g.album_bonus();
+        }
+        ~AlbumHold() { g_.album_held_ = was_; }
+        AlbumHold(const AlbumHold&) = delete;
+        AlbumHold& operator=(const AlbumHold&) = delete;
+
+    private:
+        const Game& g_;
+        double was_;
+    };
 
     // Offline earnings and the steady-state chain model (game_offline.cpp).
     static constexpr double OFFLINE_HOURS = 12.0;

@@ -1,6 +1,7 @@
 // Prices, multipliers, the income tally and other harbours' income.
 #include <gtest/gtest.h>
 
+#include "game/state/data.h"
 #include "game/state/data_regions.h"
 #include "game_fixture.h"
 
@@ -173,4 +174,34 @@ TEST(Income, OtherHarboursPayOnlyWhenAutomated) {
     g.s["regions"]["r2"] = g.s["regions"]["r1"];
     g.s["regions"]["r2"]["up"]["collector"] = 1;
     EXPECT_DOUBLE_EQ(g.other_regions_rate(), 0.0);
+}
+
+TEST(Income, AStoredHarbourReadsItsLevelsInAnyOrder) {
+    GameFixture f;
+    Game& g = *f.game;
+    g.s["unlocked"] = Json::array({"r1", "r2"});
+    g.switch_region("r2");
+    // Levels stored out of the table's order, one the table lacks and one that is no number.
+    g.s["regions"]["r1"]["up"] =
+        Json{{"collector", 2}, {"fisher", 3}, {"oldThing", 4}, {"dock", "x"}, {"belt", 1}};
+    const Json before = g.s;
+    const auto levels = g._with_region("r1", [&] {
+        return std::vector<int>{g.lvl("fisher"), g.lvl("collector"), g.lvl("belt"),
+                                g.lvl("dock"),   g.lvl("oldThing"),  g.lvl("light")};
+    });
+    EXPECT_EQ(levels, (std::vector<int>{3, 2, 1, 0, 4, 0}));
+    EXPECT_EQ(g.s, before);
+    // In the table's order the same levels are read.
+    Json in_order = Json::object();
+    for (const Data::Upgrade& u : Data::upgrades()) in_order[std::string(u.id)] = 0;
+    in_order["fisher"] = 3;
+    in_order["collector"] = 2;
+    in_order["belt"] = 1;
+    g.s["regions"]["r1"]["up"] = in_order;
+    EXPECT_EQ(g._with_region(
+                  "r1",
+                  [&] {
+                      return std::vector<int>{g.lvl("fisher"), g.lvl("collector"), g.lvl("belt")};
+                  }),
+              (std::vector<int>{3, 2, 1}));
 }

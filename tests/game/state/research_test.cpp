@@ -144,3 +144,26 @@ TEST(Album, PagesAndBonus) {
                 g.s["album"][std::string(fish) + ":" + v] = 1;
     EXPECT_NEAR(g.album_bonus(), 4.25, 1e-12);
 }
+
+TEST(Album, AHeldBonusStaysUntilItsHoldEndsAndHoldsNest) {
+    GameFixture f;
+    Game& g = *f.game;
+    const auto& r1 = Data::region("r1").pool;
+    auto fill = [&](const char* variant) {
+        for (std::string_view fish : r1) g.s["album"][std::string(fish) + ":" + variant] = 1;
+    };
+    fill("normal");
+    {
+        const Game::AlbumHold outer(g);
+        fill("shiny");
+        EXPECT_DOUBLE_EQ(g.album_bonus(), 0.05);
+        {
+            const Game::AlbumHold inner(g);
+            EXPECT_DOUBLE_EQ(g.album_bonus(), 0.05);
+        }
+        // Every other harbour's income holds the album too: the outer hold outlives it.
+        g.other_regions_rate();
+        EXPECT_DOUBLE_EQ(g.album_bonus(), 0.05);
+    }
+    EXPECT_NEAR(g.album_bonus(), 0.15, 1e-12);
+}
