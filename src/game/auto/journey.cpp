@@ -346,12 +346,25 @@ double Journey::maxed_share(std::string* left) const {
     return n > 0 ? double(maxed) / n : 1.0;
 }
 
+bool Journey::all_maxed() const {
+    const Game& g = h_.game();
+    for (const Data::Upgrade& u : Data::upgrades()) {
+        const std::string st = g.upgrade_state(u.id);
+        if (st == "max") continue;
+        // As in the share: a town plot not built is the town's, not the harbour's growth.
+        if (st == "locked" && !g.upgrade_lock(u.id).empty() && Data::station(u.station).plot)
+            continue;
+        return false;
+    }
+    return true;
+}
+
 void Journey::d_watch() {
     Game& g = h_.game();
     Json& r = rec();
     const std::string rid = js::str(g.s, "cur", "r1");
     Json& maxed = js::obj(r, "maxed");
-    if (!maxed.contains(rid) && g.builders_busy() == 0 && maxed_share() >= 1.0) {
+    if (!maxed.contains(rid) && g.builders_busy() == 0 && all_maxed()) {
         maxed[rid] = hours();
         log(runs::format("HARBOUR COMPLETE %s (every upgrade maxed)", rid.c_str()));
     }
@@ -382,8 +395,9 @@ void Journey::d_plots() {
     // One level of each town upgrade, while it costs little against the wallet.
     for (const char* id : {"canWorker", "canSpeed", "canSlots", "canBatch", "canCap", "tables",
                            "chef", "menu", "truckSize", "truckLoad", "truckTime"}) {
-        if (g.upgrade_state(id) != "afford") continue;
+        // The price first: it rules most of them out for less than their state.
         if (double(g.upgrade_cost(id)) >= 0.3 * double(js::i64(g.s, "coins", 0))) continue;
+        if (g.upgrade_state(id) != "afford") continue;
         if (stations_) stations_->_buy(id);
     }
 }

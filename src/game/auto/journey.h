@@ -82,6 +82,8 @@ private:
     bool d_finish();
     // Share of the current harbour's upgrades at their maximum, and the ones left.
     double maxed_share(std::string* left = nullptr) const;
+    // maxed_share() >= 1, answered at the first upgrade that is not maxed.
+    bool all_maxed() const;
 
     Harbour& h_;
     PlayBot* bot_ = nullptr;
