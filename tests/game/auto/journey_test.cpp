@@ -273,3 +273,30 @@ TEST(Journey, TheTankIsCaredForEveryFortyMinutesOfPlay) {
     EXPECT_LT(js::num(aq, "till", 0), 1.0);
     EXPECT_GE(js::i64(g.s, "coins", 0) - coins, 250);
 }
+
+TEST(Journey, SavePointsKeepTheRecordAndTheFileFollowsAtTheAutosave) {
+    JourneyHarbour h;
+    const std::string file = h.game->save_path;
+    ASSERT_NE(file.find("autotest_save.json"), std::string::npos);
+    h.frame(0.1);
+    qm::files::remove(file);
+    // A purchase's save point: the record is brought up to date, the scratch file waits.
+    h.game->s["last_save"] = 0.0;
+    const int saves = h.main->saves;
+    h.main->save();
+    EXPECT_EQ(h.main->saves, saves + 1);
+    EXPECT_DOUBLE_EQ(js::num(h.game->s, "last_save", -1.0), h.game->now());
+    EXPECT_TRUE(js::at(h.game->s, "player").is_array());
+    EXPECT_FALSE(qm::files::exists(file));
+    // The autosave floor writes it.
+    h.run(harbour::AUTOSAVE_EVERY + 0.5, 0.1);
+    EXPECT_TRUE(qm::files::exists(file));
+    // Quitting, pausing and the run's own last save (its flag gone) write at once.
+    qm::files::remove(file);
+    h.main->save_to_disk();
+    EXPECT_TRUE(qm::files::exists(file));
+    qm::files::remove(file);
+    h.game->clear_mark("journey");
+    h.main->save();
+    EXPECT_TRUE(qm::files::exists(file));
+}
