@@ -395,9 +395,8 @@ void Journey::d_plots() {
     // One level of each town upgrade, while it costs little against the wallet.
     for (const char* id : {"canWorker", "canSpeed", "canSlots", "canBatch", "canCap", "tables",
                            "chef", "menu", "truckSize", "truckLoad", "truckTime"}) {
-        // The price first: it rules most of them out for less than their state.
-        if (double(g.upgrade_cost(id)) >= 0.3 * double(js::i64(g.s, "coins", 0))) continue;
         if (g.upgrade_state(id) != "afford") continue;
+        if (double(g.upgrade_cost(id)) >= 0.3 * double(js::i64(g.s, "coins", 0))) continue;
         if (stations_) stations_->_buy(id);
     }
 }
