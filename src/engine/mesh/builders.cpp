@@ -149,6 +149,65 @@ void build_rounded_box(Mesh& m, const vec3& size, float radius, int seg) {
     }
 }
 
+void build_box(Mesh& m, const vec3& s);
+
+// The same rounded surface on a grid whose lines lie where the rounding starts and then at even
+// steps of its angle, `steps` per half edge (each face takes half of each rounded edge): the
+// flat middle of a face is one quad and every triangle goes to the curve.
+void build_fitted_rounded_box(Mesh& m, const vec3& size, float radius, int steps) {
+    vec3 h = size * 0.5f;
+    float r = std::clamp(radius, 0.0f, std::min(h.x, std::min(h.y, h.z)));
+    vec3 inner = h - vec3(r);
+    steps = std::max(1, steps);
+    if (r <= 1e-6f) {
+        build_box(m, size);
+        return;
+    }
+    // The grid's lines across one axis of a face, from edge to edge; a side that is all
+    // rounding has no flat middle to span.
+    auto lines = [&](int axis) {
+        std::vector<float> out;
+        auto put = [&out](float x) {
+            if (out.empty() || x > out.back() + 1e-6f) out.push_back(x);
+        };
+        for (int k = steps; k >= 0; --k)
+            put(-(inner[axis] + r * std::tan(0.25f * PI * float(k) / float(steps))));
+        for (int k = 0; k <= steps; ++k)
+            put(inner[axis] + r * std::tan(0.25f * PI * float(k) / float(steps)));
+        return out;
+    };
+    for (int face = 0; face < 6; ++face) {
+        int axis = face / 2, ua = (axis + 1) % 3, va = (axis + 2) % 3;
+        float sign = (face % 2) ? -1.0f : 1.0f;
+        const std::vector<float> us = lines(ua), vs = lines(va);
+        const int nu = int(us.size()), nv = int(vs.size());
+        uint32_t base = uint32_t(m.verts.size());
+        for (int j = 0; j < nv; ++j)
+            for (int i = 0; i < nu; ++i) {
+                vec3 q;
+                q[axis] = sign * h[axis];
+                q[ua] = us[i];
+                q[va] = vs[j];
+                vec3 c = glm::clamp(q, -inner, inner);
+                vec3 d = q - c;
+                float len = glm::length(d);
+                vec3 nrm{0};
+                nrm[axis] = sign;
+                if (len > 1e-6f) nrm = d / len;
+                m.add_vertex(c + nrm * r, nrm,
+                             {(us[i] / h[ua] + 1) * 0.5f, (vs[j] / h[va] + 1) * 0.5f});
+            }
+        vec3 want{0};
+        want[axis] = sign;
+        for (int j = 0; j + 1 < nv; ++j)
+            for (int i = 0; i + 1 < nu; ++i) {
+                uint32_t a = base + j * nu + i, b = a + 1, c = a + nu, d = c + 1;
+                add_facing(m, a, b, d, want);
+                add_facing(m, a, d, c, want);
+            }
+    }
+}
+
 void build_box(Mesh& m, const vec3& s) {
     vec3 h = s * 0.5f;
     add_quad(m, {-h.x, -h.y, h.z}, {s.x, 0, 0}, {0, s.y, 0}, {0, 0, 1});
@@ -173,6 +232,14 @@ MeshRef rounded_box(const vec3& size, float radius, int segments) {
     m->shape.a = size.x, m->shape.b = size.y, m->shape.c = size.z, m->shape.d = radius;
     m->shape.segments = segments;
     build_rounded_box(*m, size, radius, segments);
+    return m;
+}
+
+MeshRef fitted_rounded_box(const vec3& size, float radius, int steps) {
+    auto m = fresh("rounded_box", ShapeInfo::Other);
+    m->shape.a = size.x, m->shape.b = size.y, m->shape.c = size.z, m->shape.d = radius;
+    m->shape.segments = steps;
+    build_fitted_rounded_box(*m, size, radius, steps);
     return m;
 }
 

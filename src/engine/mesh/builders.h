@@ -13,6 +13,10 @@ namespace qm::mesh {
 MeshRef box(const vec3& size);
 // A box whose edges are rounded by `radius` (clamped to half the smallest side).
 MeshRef rounded_box(const vec3& size, float radius, int segments = 3);
+// The same rounded box with its grid fitted to the rounding: `steps` even steps of angle over
+// each half of a rounded edge and one quad over the flat middle of each face, 12 (2 steps + 1)²
+// triangles. One step is a bevel of 45° with the rounded box's normals, for a copy seen small.
+MeshRef fitted_rounded_box(const vec3& size, float radius, int steps = 1);
 // Top and bottom radius may differ (a cone has one of them 0). Caps on both ends.
 MeshRef cylinder(float top_radius, float bottom_radius, float height, int segments = 12,
                  bool caps = true);

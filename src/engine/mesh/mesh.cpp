@@ -1,6 +1,7 @@
 #include "engine/mesh/mesh.h"
 
 #include <glm/geometric.hpp>
+#include <iterator>
 
 #include "engine/render/gpu_release.h"
 
@@ -18,6 +19,38 @@ const Aabb& Mesh::bounds() const {
         bounds_version_ = version;
     }
     return bounds_;
+}
+
+bool Mesh::add_level(std::shared_ptr<Mesh> lighter, float below_px) {
+    if (!lighter || lighter.get() == this || lighter->primitive != Primitive::Triangles ||
+        primitive != Primitive::Triangles || lighter->indices.empty() ||
+        lighter->surfaces.size() != surfaces.size() || !(below_px > 0))
+        return false;
+    // Each level sits between the ones above and below it in both threshold and weight.
+    auto at = levels.begin();
+    while (at != levels.end() && at->below_px > below_px) ++at;
+    const size_t above =
+        at == levels.begin() ? triangle_count() : std::prev(at)->mesh->triangle_count();
+    if (lighter->triangle_count() >= above) return false;
+    if (at != levels.end() &&
+        (at->below_px == below_px || at->mesh->triangle_count() >= lighter->triangle_count()))
+        return false;
+    levels.insert(at, MeshLevel{std::move(lighter), below_px});
+    return true;
+}
+
+const std::shared_ptr<Mesh>* Mesh::level_ref(float px) const {
+    const std::shared_ptr<Mesh>* out = nullptr;
+    for (const MeshLevel& l : levels) {
+        if (!(px < l.below_px)) break;
+        out = &l.mesh;
+    }
+    return out;
+}
+
+const Mesh& Mesh::level_for(float px) const {
+    const std::shared_ptr<Mesh>* l = level_ref(px);
+    return l ? **l : *this;
 }
 
 uint32_t Mesh::add_vertex(const vec3& p, const vec3& n, const vec2& uv, uint32_t color) {

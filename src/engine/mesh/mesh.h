@@ -46,6 +46,16 @@ struct ShapeInfo {
     int segments = 0, rings = 0;
 };
 
+class Mesh;
+
+// A lighter build of the same model by its maker (fewer segments), drawn in its place while the
+// model looks shorter than `below_px` pixels on the view. Vertex clustering can only merge what
+// is there; a sphere of six segments made as one is rounder than one of ten merged down to it.
+struct MeshLevel {
+    std::shared_ptr<Mesh> mesh;
+    float below_px = 0;
+};
+
 class Mesh {
 public:
     std::vector<MeshVertex> verts;
@@ -56,6 +66,9 @@ public:
     std::string name;
     // Rebuilt every frame: the renderer streams it instead of keeping a static buffer.
     bool dynamic = false;
+
+    // Lighter builds, largest `below_px` first (see add_level).
+    std::vector<MeshLevel> levels;
 
     const uint64_t id = next_id();
     uint32_t version = 0;
@@ -88,6 +101,18 @@ public:
     // Appends another mesh moved by `transform`, optionally tinting its vertices. Used to merge
     // static geometry that shares one material (planks, fence posts) into one draw.
     void append(const Mesh& other, const mat4& transform, uint32_t color = 0xFFFFFFFFu);
+    // Adds a lighter build drawn under `below_px` pixels; refused (false) unless it is a
+    // triangle mesh with as many surfaces as this one, not empty and lighter than the level
+    // above it. Kept sorted, largest threshold first.
+    bool add_level(std::shared_ptr<Mesh> lighter, float below_px);
+    // The build to draw at `px` pixels long: the smallest level whose threshold is above it, or
+    // this mesh.
+    const Mesh& level_for(float px) const;
+    // The lightest build (for shadows of casters that move, where only the outline counts).
+    const Mesh& lightest() const { return levels.empty() ? *this : *levels.back().mesh; }
+    // The shared handle of the level drawn at `px`, or nullptr when that is this mesh.
+    const std::shared_ptr<Mesh>* level_ref(float px) const;
+
     // Recomputes smooth normals from the triangles.
     void compute_normals();
 

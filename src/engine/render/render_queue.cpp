@@ -247,17 +247,31 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                     whole = !m || (m->casts_shadow && !m->is_transparent());
                 }
                 if (whole) {
-                    const Mesh* caster =
-                        coarse_caster(part.mesh, wb.largest_extent() / shadow_view.texel);
+                    // One that moves is drawn again every frame, so with the lightest build
+                    // that holds its outline there: the filter spreads every shadow edge over
+                    // two texels, so N texels show what N / 2 pixels would.
+                    const float texels = wb.largest_extent() / shadow_view.texel;
+                    const MeshRef* build = still ? nullptr : mesh->level_ref(0.5f * texels);
+                    const Mesh* caster = coarse_caster(build ? *build : part.mesh, texels);
                     add(cast_map, cast_pending, cast_used, caster, 0,
                         uint32_t(caster->indices.size()), nullptr, inst, 0, true);
                     in_shadow = false;
                 }
             }
-            // How long it looks on the view, for the copy it is seen with.
-            const Mesh* seen = mesh;
+            // How long it looks on the view, for the build and the copy it is seen with: its
+            // maker's lighter level for that size, then a merged copy of that when it is
+            // still detailed.
+            const MeshRef* seen_ref = &part.mesh;
+            float px = FLT_MAX;
+            if (in_view && view_height_px > 0 && !mesh->dynamic) {
+                if (!mesh->levels.empty() ||
+                    (coarse_cell_px > 0 && mesh->triangle_count() >= COARSE_MIN_TRIANGLES))
+                    px = pixels_long(mesh->bounds(), vp * w);
+                if (const MeshRef* l = mesh->level_ref(px)) seen_ref = l;
+            }
+            const Mesh* seen = seen_ref->get();
             if (in_view && view_height_px > 0 && coarse_cell_px > 0 && !mesh->dynamic &&
-                mesh->triangle_count() >= COARSE_MIN_TRIANGLES) {
+                seen->triangle_count() >= COARSE_MIN_TRIANGLES) {
                 // Its surfaces' textures tell its colours apart; one texture for all of them,
                 // or none, or it is drawn as it is.
                 const Material* look = nullptr;
@@ -269,8 +283,7 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                         look = m.get();
                     }
                 }
-                if (one_look)
-                    seen = distant_copy(part.mesh, pixels_long(mesh->bounds(), vp * w), look);
+                if (one_look) seen = distant_copy(*seen_ref, px, look);
             }
             for (size_t s = 0; s < nsurf; ++s) {
                 uint32_t first = 0, count = uint32_t(mesh->indices.size());

@@ -23,6 +23,11 @@ class Kit {
 public:
     Kit();
     qm::MeshRef mesh;
+    // 0: the model as it is seen up close. Otherwise the pixels a unit of the model spans at
+    // most where this build is drawn: every round shape gets the fewest segments whose outline
+    // stays within TOLERANCE_PX of the true curve there (never more than up close).
+    float px_per_unit = 0;
+    static constexpr float TOLERANCE_PX = 0.75f;
 
     // Shapes centred at `pos`, turned by yaw-pitch-roll `rot`, coloured `c`.
     Kit& box(const qm::vec3& size, const qm::vec3& pos, const qm::Color& c,
@@ -38,6 +43,10 @@ public:
                const qm::vec3& rot = qm::vec3(0), int rings = 16, int seg = 6);
     // Any mesh, moved and tinted.
     Kit& add(const qm::Mesh& m, const qm::mat4& xf, const qm::Color& c);
+
+private:
+    // Sides for `turn` radians of a curve of radius `r`, between `least` and `full`.
+    int sides(float r, int full, int least, float turn) const;
 };
 
 qm::mat4 place(const qm::vec3& pos, const qm::vec3& rot = qm::vec3(0),
@@ -51,6 +60,10 @@ qm::Node* kit_node(qm::Scene& scene, const qm::MeshRef& mesh, qm::Node* parent,
 
 // Builds the whole object of one asset under `parent` and returns its root.
 using Builder = std::function<qm::Node*(qm::Scene&, qm::Node* parent)>;
+// A model built up close and again for each size in LEVEL_PX, the lighter builds its levels
+// (qm::MeshLevel), each drawn while the model looks shorter than its size.
+inline constexpr float LEVEL_PX[] = {64.0f, 44.0f, 22.0f};
+qm::MeshRef build_levels(const std::function<void(Kit&)>& build);
 // A builder that makes one shared mesh (built on first use) and instances it.
 void register_mesh(std::string path, std::function<void(Kit&)> build);
 void register_builder(std::string path, Builder b);

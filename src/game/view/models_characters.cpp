@@ -87,13 +87,10 @@ Parts build_parts(const Look& L) {
     const qm::Color skin = col(L.skin), shirt = col(L.shirt), pants = col(L.pants),
                     shoes = col(L.shoes), hair = col(L.hair), hat = col(L.hat_col),
                     extra = col(L.extra_col);
-    {
-        Kit k;
+    p.hips = build_levels([&](Kit& k) {
         k.rbox({0.38f * g, 0.2f, 0.26f * g}, 0.06f, {0, -0.02f, 0}, pants);
-        p.hips = k.mesh;
-    }
-    {
-        Kit k;
+    });
+    p.torso = build_levels([&](Kit& k) {
         k.rbox({0.46f * g, 0.5f, 0.3f * g}, 0.1f, {0, 0.24f, 0}, shirt);
         k.cyl(0.07f, 0.08f, 0.08f, {0, 0.52f, 0}, skin, 8);  // neck
         switch (L.extra) {
@@ -134,10 +131,8 @@ Parts build_parts(const Look& L) {
             default:
                 break;
         }
-        p.torso = k.mesh;
-    }
-    {
-        Kit k;
+    });
+    p.head = build_levels([&](Kit& k) {
         k.rbox({0.36f, 0.36f, 0.34f}, 0.12f, {0, 0.17f, 0}, skin);
         // Eyes, cheeks and a nose: small, but they make the face read from the camera.
         k.box({0.05f, 0.07f, 0.02f}, {0.08f, 0.2f, 0.172f}, col(0x1E1E28));
@@ -172,27 +167,22 @@ Parts build_parts(const Look& L) {
             default:
                 break;
         }
-        p.head = k.mesh;
-    }
+    });
     auto arm = [&](float side) {
-        Kit k;
-        k.rbox({0.13f, 0.3f, 0.14f}, 0.05f, {0, -0.13f, 0}, shirt);
-        k.rbox({0.11f, 0.16f, 0.12f}, 0.04f, {0, -0.33f, 0}, skin);
         (void)side;
-        return k.mesh;
+        return build_levels([&](Kit& k) {
+            k.rbox({0.13f, 0.3f, 0.14f}, 0.05f, {0, -0.13f, 0}, shirt);
+            k.rbox({0.11f, 0.16f, 0.12f}, 0.04f, {0, -0.33f, 0}, skin);
+        });
     };
     p.arm_l = arm(1);
     p.arm_r = arm(-1);
-    {
-        Kit k;
-        k.ball(0.065f, {0, 0, 0}, skin, qm::vec3(1), 6, 4);
-        p.hand = k.mesh;
-    }
+    p.hand = build_levels([&](Kit& k) { k.ball(0.065f, {0, 0, 0}, skin, qm::vec3(1), 6, 4); });
     auto leg = [&]() {
-        Kit k;
-        k.rbox({0.15f, 0.56f, 0.16f}, 0.05f, {0, -0.28f, 0}, pants);
-        k.rbox({0.16f, 0.1f, 0.26f}, 0.04f, {0, -0.66f, 0.04f}, shoes);
-        return k.mesh;
+        return build_levels([&](Kit& k) {
+            k.rbox({0.15f, 0.56f, 0.16f}, 0.05f, {0, -0.28f, 0}, pants);
+            k.rbox({0.16f, 0.1f, 0.26f}, 0.04f, {0, -0.66f, 0.04f}, shoes);
+        });
     };
     p.leg_l = leg();
     p.leg_r = leg();

@@ -33,6 +33,8 @@ TEST(Builders, ClosedShapesFaceOutwardWithTheRightSize) {
     } cases[] = {
         {"box", mesh::box({1, 2, 3}), {1, 2, 3}},
         {"rounded box", mesh::rounded_box({1, 0.6f, 0.8f}, 0.1f), {1, 0.6f, 0.8f}},
+        {"fitted rounded box", mesh::fitted_rounded_box({1, 0.6f, 0.8f}, 0.1f, 2), {1, 0.6f, 0.8f}},
+        {"bevelled box", mesh::fitted_rounded_box({1, 0.6f, 0.8f}, 0.2f, 1), {1, 0.6f, 0.8f}},
         {"cylinder", mesh::cylinder(0.5f, 0.5f, 2, 12), {1, 2, 1}},
         {"cone", mesh::cylinder(0, 0.5f, 1, 16), {1, 1, 1}},
         {"sphere", mesh::sphere(0.5f, 16, 8), {1, 1, 1}},
@@ -138,4 +140,75 @@ TEST(Mesh, AppendMergesTransformedCopies) {
     flip[0][0] = -1;
     mirrored.append(*plank, flip);
     expect_outward(mirrored, vec3(0), "mirrored box");
+}
+
+// The fitted grid puts every vertex on the rounded surface, spends one quad on each flat middle,
+// and makes no slivers where a side is all rounding or there is no rounding at all.
+TEST(Builders, FittedRoundedBoxLiesOnTheRoundingWithoutSlivers) {
+    struct Case {
+        const char* what;
+        vec3 size;
+        float radius;
+        int steps;
+        size_t triangles;
+    } cases[] = {
+        {"bevel", {0.36f, 0.36f, 0.34f}, 0.12f, 1, 6 * 9 * 2},
+        {"two steps", {0.46f, 0.5f, 0.3f}, 0.1f, 2, 6 * 25 * 2},
+        {"all rounding across one side", {0.4f, 0.2f, 0.4f}, 0.1f, 1, 2 * 9 * 2 + 4 * 6 * 2},
+        {"no rounding: a box", {0.3f, 0.2f, 0.1f}, 0.0f, 1, 12},
+    };
+    for (const Case& c : cases) {
+        MeshRef m = mesh::fitted_rounded_box(c.size, c.radius, c.steps);
+        EXPECT_EQ(m->triangle_count(), c.triangles) << c.what;
+        expect_outward(*m, vec3(0), c.what);
+        const vec3 inner = c.size * 0.5f - vec3(c.radius);
+        for (const MeshVertex& v : m->verts) {
+            const vec3 d = v.pos - glm::clamp(v.pos, -inner, inner);
+            if (c.radius > 0) ASSERT_NEAR(glm::length(d), c.radius, 1e-4f) << c.what;
+        }
+        for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+            const vec3 a = m->verts[m->indices[i]].pos, b = m->verts[m->indices[i + 1]].pos,
+                       d = m->verts[m->indices[i + 2]].pos;
+            ASSERT_GT(glm::length(glm::cross(b - a, d - a)), 1e-7f) << c.what << ": a sliver";
+        }
+    }
+}
+
+TEST(Mesh, LevelsAreLighterBuildsPickedBySize) {
+    auto full = mesh::sphere(0.5f, 16, 8);
+    auto mid = mesh::sphere(0.5f, 10, 5), low = mesh::sphere(0.5f, 6, 3);
+    EXPECT_TRUE(full->add_level(low, 20));
+    EXPECT_TRUE(full->add_level(mid, 40)) << "kept in order whatever order they come in";
+    ASSERT_EQ(full->levels.size(), 2u);
+    EXPECT_EQ(full->levels[0].mesh, mid);
+
+    auto two_parts = mesh::sphere(0.5f, 6, 3);
+    two_parts->surfaces = {{0, 30, nullptr}, {30, uint32_t(two_parts->indices.size()) - 30}};
+    auto lines = mesh::sphere(0.5f, 6, 3);
+    lines->primitive = Primitive::Lines;
+    const struct {
+        const char* what;
+        MeshRef mesh;
+        float below_px;
+    } refused[] = {
+        {"heavier than the level above it", mesh::sphere(0.5f, 12, 6), 30},
+        {"lighter than the level below it is not", mesh::sphere(0.5f, 4, 2), 30},
+        {"the same size as another", mesh::sphere(0.5f, 8, 4), 40},
+        {"other surfaces", two_parts, 10},
+        {"lines", lines, 10},
+        {"empty", std::make_shared<Mesh>(), 10},
+        {"no size", mesh::sphere(0.5f, 4, 2), 0},
+        {"itself", full, 10},
+    };
+    for (const auto& r : refused) EXPECT_FALSE(full->add_level(r.mesh, r.below_px)) << r.what;
+    EXPECT_EQ(full->levels.size(), 2u);
+
+    const struct {
+        float px;
+        const Mesh* drawn;
+    } sizes[] = {{400, full.get()}, {40, full.get()}, {39, mid.get()},
+                 {20, mid.get()},   {19, low.get()},  {0.5f, low.get()}};
+    for (const auto& s : sizes) EXPECT_EQ(&full->level_for(s.px), s.drawn) << s.px << " px";
+    EXPECT_EQ(&full->lightest(), low.get());
+    EXPECT_EQ(&low->lightest(), low.get());
 }

@@ -252,3 +252,43 @@ TEST(Batching, DistantDetailedMeshesAreDrawnWithACoarseCopy) {
         if (c.coarse) EXPECT_LT(b.index_count * 2, n->mesh->mesh->indices.size()) << c.what;
     }
 }
+
+// A mesh with lighter builds is seen with the one for its size on the view (close up, itself),
+// and its shadow, while it moves, with the lightest; standing still, its shadow is kept, so it
+// is drawn whole.
+TEST(Batching, LevelsAreChosenBySizeAndMovingShadowsUseTheLightest) {
+    auto full = mesh::sphere(0.5f, 16, 8);
+    auto mid = mesh::sphere(0.5f, 10, 5), low = mesh::sphere(0.5f, 6, 3);
+    ASSERT_TRUE(full->add_level(mid, 60));
+    ASSERT_TRUE(full->add_level(low, 20));
+    struct Case {
+        const char* what;
+        float distance;
+        const Mesh* seen;
+    };
+    const Case cases[] = {
+        {"close up", 4, full.get()},
+        {"a few dozen pixels", 40, mid.get()},
+        {"a speck", 160, low.get()},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.s.camera.position = {0, c.distance * 0.6f, c.distance * 0.8f};
+        w.s.camera.look_at({0, 0, 0});
+        Node* n = w.s.create();
+        n->set_mesh(full, make_toon(hex("FFB547")));
+        RenderQueue q;
+        q.view_height_px = 975;
+        for (int frame = 0; frame < 3; ++frame) {
+            const bool moving = frame < 2;
+            if (moving) n->translate({0.01f, 0, 0});
+            w.s.update_transforms();
+            q.build(w.s, 450.0f / 975.0f, true);
+            ASSERT_EQ(q.group(DrawGroup::Opaque).size(), 1u) << c.what;
+            EXPECT_EQ(q.group(DrawGroup::Opaque)[0].mesh, c.seen) << c.what;
+            ASSERT_EQ(q.shadow.size(), 1u) << c.what;
+            EXPECT_EQ(q.shadow[0].mesh, moving ? low.get() : full.get()) << c.what << ", " << frame;
+            EXPECT_EQ(q.shadow_still, moving ? 0u : 1u) << c.what;
+        }
+    }
+}
