@@ -88,10 +88,24 @@ void World::build_sea() {
     // whole gently sloping shallows read as foam from the camera's height.)
     w.no_depth = true;
     sea = scene_.create("Sea");
-    sea->set_mesh(qm::mesh::plane(240, 240, 90, 90), qm::make_water(w));
-    sea->mesh->cast_shadow = false;
     sea->set_position({0, -0.35f, -30});
     sea->mark("no_toon");
+    // 240 m square in cells of 2.67 m (the waves are worked out per vertex), laid as 6 × 6 tiles
+    // of one shared mesh: they draw as one instanced batch, and the tiles out of view, most of
+    // the sea from the harbour's camera, are culled instead of sent through the vertex shader.
+    // Tiles of a whole 40 m put the edges of neighbours at exactly the same place: no cracks.
+    static constexpr float SIZE = 240.0f;
+    static constexpr int TILES = 6, CELLS = 90 / TILES;
+    const qm::MeshRef tile = qm::mesh::plane(SIZE / TILES, SIZE / TILES, CELLS, CELLS);
+    const qm::MaterialRef water = qm::make_water(w);
+    for (int j = 0; j < TILES; ++j)
+        for (int i = 0; i < TILES; ++i) {
+            qm::Node* t = scene_.create("SeaTile", sea);
+            t->set_mesh(tile, water);
+            t->mesh->cast_shadow = false;
+            t->set_position({(float(i) + 0.5f) * SIZE / TILES - SIZE * 0.5f, 0,
+                             (float(j) + 0.5f) * SIZE / TILES - SIZE * 0.5f});
+        }
 }
 
 void World::build_island() {

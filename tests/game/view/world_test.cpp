@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "engine/render/render_queue.h"
 #include "engine/scene/scene.h"
 #include "game/state/game_fixture.h"
 #include "game/view/style.h"
@@ -81,4 +83,39 @@ TEST(World, LampsFromLightLevelFiveBlockThePlayer) {
     harbour::push_out(x, z, w->decor_obst);
     // The lamps stand at float positions.
     EXPECT_NEAR(std::hypot(x - 4.6, z + 3.2), 0.15 + harbour::CLEARANCE, 1e-5);
+}
+
+// The sea is tiles of one mesh: one water draw of the tiles in view, and together, edge to edge
+// with no gap, the whole square it was.
+TEST(World, TheSeaDrawsOnlyTheTilesInView) {
+    WorldFixture f;
+    auto w = f.build("r1");
+    ASSERT_NE(w->sea, nullptr);
+    qm::Aabb all;
+    std::vector<qm::Aabb> tiles;
+    f.scene.update_transforms();
+    for (qm::Node* t : w->sea->children()) {
+        ASSERT_TRUE(t->mesh && t->mesh->mesh);
+        tiles.push_back(t->mesh->mesh->bounds().transformed(t->world()));
+        all.add(tiles.back().min);
+        all.add(tiles.back().max);
+    }
+    EXPECT_FLOAT_EQ(all.min.x, -120.0f);
+    EXPECT_FLOAT_EQ(all.max.x, 120.0f);
+    EXPECT_FLOAT_EQ(all.min.z, -150.0f);
+    EXPECT_FLOAT_EQ(all.max.z, 90.0f);
+    float area = 0;
+    for (const qm::Aabb& b : tiles) area += b.size().x * b.size().z;
+    EXPECT_FLOAT_EQ(area, 240.0f * 240.0f) << "no overlap, no gap";
+    for (const qm::Aabb& a : tiles)
+        for (const qm::Aabb& b : tiles)
+            if (a.max.x > b.min.x - 1 && a.max.x < b.min.x + 1 && a.min.z == b.min.z)
+                EXPECT_EQ(a.max.x, b.min.x) << "neighbours meet exactly";
+
+    qm::RenderQueue q;
+    q.build(f.scene, 450.0f / 975.0f, false);
+    ASSERT_EQ(q.group(qm::DrawGroup::Water).size(), 1u);
+    const qm::Batch& sea = q.group(qm::DrawGroup::Water)[0];
+    EXPECT_GE(sea.instance_count, 1u);
+    EXPECT_LT(sea.instance_count * 2, uint32_t(tiles.size())) << "most of the sea is out of view";
 }
