@@ -267,7 +267,10 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                 if (!mesh->levels.empty() ||
                     (coarse_cell_px > 0 && mesh->triangle_count() >= COARSE_MIN_TRIANGLES))
                     px = pixels_long(mesh->bounds(), vp * w);
-                if (const MeshRef* l = mesh->level_ref(px)) seen_ref = l;
+                // Levels hold their shape to under a pixel at the high setting's 2 px cells; a
+                // coarser setting takes coarser levels in proportion.
+                const float level_px = coarse_cell_px > 2.0f ? px * 2.0f / coarse_cell_px : px;
+                if (const MeshRef* l = mesh->level_ref(level_px)) seen_ref = l;
             }
             const Mesh* seen = seen_ref->get();
             if (in_view && view_height_px > 0 && coarse_cell_px > 0 && !mesh->dynamic &&
