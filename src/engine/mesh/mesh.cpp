@@ -26,6 +26,8 @@ bool Mesh::add_level(std::shared_ptr<Mesh> lighter, float below_px) {
         primitive != Primitive::Triangles || lighter->indices.empty() ||
         lighter->surfaces.size() != surfaces.size() || !(below_px > 0))
         return false;
+    if (levels_version_ != version) levels.clear();  // builds of what it was
+    levels_version_ = version;
     // Each level sits between the ones above and below it in both threshold and weight.
     auto at = levels.begin();
     while (at != levels.end() && at->below_px > below_px) ++at;
@@ -41,6 +43,7 @@ bool Mesh::add_level(std::shared_ptr<Mesh> lighter, float below_px) {
 
 const std::shared_ptr<Mesh>* Mesh::level_ref(float px) const {
     const std::shared_ptr<Mesh>* out = nullptr;
+    if (levels_version_ != version) return out;
     for (const MeshLevel& l : levels) {
         if (!(px < l.below_px)) break;
         out = &l.mesh;

@@ -67,7 +67,8 @@ public:
     // Rebuilt every frame: the renderer streams it instead of keeping a static buffer.
     bool dynamic = false;
 
-    // Lighter builds, largest `below_px` first (see add_level).
+    // Lighter builds, largest `below_px` first (see add_level). They stand for this mesh as it
+    // was when they were added: once it is changed (touch), it is drawn itself at every size.
     std::vector<MeshLevel> levels;
 
     const uint64_t id = next_id();
@@ -108,8 +109,8 @@ public:
     // The build to draw at `px` pixels long: the smallest level whose threshold is above it, or
     // this mesh.
     const Mesh& level_for(float px) const;
-    // The lightest build (for shadows of casters that move, where only the outline counts).
-    const Mesh& lightest() const { return levels.empty() ? *this : *levels.back().mesh; }
+    // The lightest build.
+    const Mesh& lightest() const { return level_for(0.0f); }
     // The shared handle of the level drawn at `px`, or nullptr when that is this mesh.
     const std::shared_ptr<Mesh>* level_ref(float px) const;
 
@@ -122,6 +123,7 @@ public:
     }
 
 private:
+    uint32_t levels_version_ = 0;  // `version` when the levels were added
     mutable Aabb bounds_;
     mutable bool bounds_valid_ = false;
     mutable uint32_t bounds_version_ = ~0u;

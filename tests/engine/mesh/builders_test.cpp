@@ -211,4 +211,13 @@ TEST(Mesh, LevelsAreLighterBuildsPickedBySize) {
     for (const auto& s : sizes) EXPECT_EQ(&full->level_for(s.px), s.drawn) << s.px << " px";
     EXPECT_EQ(&full->lightest(), low.get());
     EXPECT_EQ(&low->lightest(), low.get());
+
+    // Changed after its levels were made: they no longer show it, so it is drawn itself.
+    full->verts[0].pos.y += 0.1f;
+    full->touch();
+    EXPECT_EQ(&full->level_for(1), full.get());
+    EXPECT_EQ(&full->lightest(), full.get());
+    EXPECT_TRUE(full->add_level(mesh::sphere(0.5f, 6, 3), 20)) << "new levels for what it is";
+    EXPECT_EQ(full->levels.size(), 1u);
+    EXPECT_NE(&full->level_for(1), full.get());
 }
