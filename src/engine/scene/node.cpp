@@ -195,7 +195,10 @@ Aabb Node::local_bounds() const {
 Aabb Node::subtree_bounds(const Node* space) const {
     Aabb out;
     mat4 to_space = space ? glm::inverse(space->world()) : mat4(1.0f);
-    std::vector<const Node*> stack{this};
+    // Kept from call to call: the style pass asks this for every part of a new model.
+    thread_local std::vector<const Node*> stack;
+    stack.clear();
+    stack.push_back(this);
     while (!stack.empty()) {
         const Node* n = stack.back();
         stack.pop_back();

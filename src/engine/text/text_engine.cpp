@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 
 #include "engine/text/glyph_atlas.h"
@@ -193,6 +194,45 @@ struct TextEngine::Impl {
     std::unordered_map<std::string, LayoutRef> layouts;
     uint64_t built = 0;
     hb_buffer_t* buf = nullptr;
+
+    // The working lists of build(), kept from layout to layout: a counter whose number changes
+    // is laid out anew several times a second, and each of these would otherwise be made and
+    // dropped every time. Runs and lines are reused in place (with a count of those in use), so
+    // their own glyph and piece lists keep their room too.
+    struct Piece {
+        const Run* run;
+        uint32_t a, b;  // code point range inside the run
+    };
+    struct Line {
+        std::vector<Piece> pieces;  // logical order
+        std::vector<Run> extra;     // the ellipsis, when there is one
+        int base_level = 0;
+        float width = 0;
+        uint32_t para_byte = 0;  // where its paragraph starts in the text
+    };
+    struct VisRun {
+        const Run* run;
+        uint32_t a, b;
+        int level;
+    };
+    // One paragraph's runs. Lines point into them, and a paragraph's list is never touched
+    // again once its lines are made; growing the list of paragraphs moves each list whole, so
+    // those pointers stay good.
+    struct Para {
+        std::vector<Run> runs;
+        size_t used = 0;
+    };
+    std::vector<uint32_t> cps_, offs_;
+    std::vector<int8_t> levels_;
+    std::vector<float> adv_;
+    std::vector<FriBidiCharType> types_;
+    std::vector<FriBidiBracketType> brackets_;
+    std::vector<FriBidiLevel> bidi_levels_;
+    std::vector<int> face_;
+    std::vector<Para> paras_;
+    std::vector<Line> lines_;
+    std::vector<VisRun> vis_;
+    std::vector<uint32_t> ell_cps_, ell_offs_;
 
     ~Impl() {
         for (Face& f : faces) {
@@ -488,29 +528,33 @@ struct TextEngine::Impl {
     }
 
     // Shapes one paragraph (no line breaks inside) into runs in logical order.
-    void shape_paragraph(const std::string& para, int role, int size, std::vector<uint32_t>& cps,
-                         std::vector<uint32_t>& offs, std::vector<Run>& runs, int& base_level,
+    void shape_paragraph(std::string_view para, int role, int size, std::vector<uint32_t>& cps,
+                         std::vector<uint32_t>& offs, Para& out, int& base_level,
                          std::vector<int8_t>& levels) {
         decode_utf8(para, cps, offs);
-        runs.clear();
+        out.used = 0;
         const int n = int(cps.size());
         levels.assign(n, 0);
         base_level = 0;
         if (n == 0) return;
-        std::vector<FriBidiCharType> types(n);
-        std::vector<FriBidiBracketType> brackets(n);
+        std::vector<FriBidiCharType>& types = types_;
+        std::vector<FriBidiBracketType>& brackets = brackets_;
+        types.assign(size_t(n), FriBidiCharType{});
+        brackets.assign(size_t(n), FriBidiBracketType{});
         fribidi_get_bidi_types(reinterpret_cast<const FriBidiChar*>(cps.data()), n, types.data());
         fribidi_get_bracket_types(reinterpret_cast<const FriBidiChar*>(cps.data()), n, types.data(),
                                   brackets.data());
         FriBidiParType dir = FRIBIDI_PAR_ON;
-        std::vector<FriBidiLevel> lv(n, 0);
+        std::vector<FriBidiLevel>& lv = bidi_levels_;
+        lv.assign(size_t(n), 0);
         if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &dir,
                                                 lv.data()) == 0)
             std::fill(lv.begin(), lv.end(), 0);
         base_level = FRIBIDI_IS_RTL(dir) ? 1 : 0;
         for (int i = 0; i < n; ++i) levels[i] = int8_t(lv[i]);
 
-        std::vector<int> face(n);
+        std::vector<int>& face = face_;
+        face.assign(size_t(n), 0);
         for (int i = 0; i < n; ++i) {
             const uint32_t next = i + 1 < n ? cps[i + 1] : 0;
             if (i > 0 && (joins_previous(cps[i]) ||
@@ -525,14 +569,19 @@ struct TextEngine::Impl {
         for (int i = 0; i < n;) {
             int j = i + 1;
             while (j < n && face[j] == face[i] && levels[j] == levels[i]) ++j;
-            Run r{uint32_t(i), uint32_t(j), levels[i], face[i], {}};
+            if (out.used == out.runs.size()) out.runs.emplace_back();
+            Run& r = out.runs[out.used++];
+            r.a = uint32_t(i);
+            r.b = uint32_t(j);
+            r.level = levels[i];
+            r.face = face[i];
+            r.glyphs.clear();
             shape_run(para, offs, r, size);
-            runs.push_back(std::move(r));
             i = j;
         }
     }
 
-    void shape_run(const std::string& para, const std::vector<uint32_t>& offs, Run& r, int size) {
+    void shape_run(std::string_view para, const std::vector<uint32_t>& offs, Run& r, int size) {
         hb_buffer_clear_contents(buf);
         const uint32_t start = offs[r.a];
         const uint32_t end = r.b < offs.size() ? offs[r.b] : uint32_t(para.size());
@@ -575,38 +624,39 @@ struct TextEngine::Impl {
         L->line_height = lh;
         ++built;
 
-        struct Piece {
-            const Run* run;
-            uint32_t a, b;  // code point range inside the run
+        size_t n_lines = 0, n_paras = 0;
+        auto next_line = [&]() -> Line& {
+            if (n_lines == lines_.size()) lines_.emplace_back();
+            Line& ln = lines_[n_lines++];
+            ln.pieces.clear();
+            ln.extra.clear();
+            ln.base_level = 0;
+            ln.width = 0;
+            ln.para_byte = 0;
+            return ln;
         };
-        struct Line {
-            std::vector<Piece> pieces;  // logical order
-            std::vector<Run> extra;     // the ellipsis, when there is one
-            int base_level = 0;
-            float width = 0;
-            uint32_t para_byte = 0;  // where its paragraph starts in the text
-        };
-        std::vector<Line> lines;
-        // Every paragraph's runs must outlive the pieces pointing into them.
-        std::vector<std::unique_ptr<std::vector<Run>>> keep;
         bool stop = false;
         size_t pstart = 0;
         while (!stop && pstart <= text.size()) {
             size_t pend = text.find('\n', pstart);
             if (pend == std::string_view::npos) pend = text.size();
-            std::string para(text.substr(pstart, pend - pstart));
+            const std::string_view para = text.substr(pstart, pend - pstart);
             const size_t para_start = pstart;
             const bool more_paragraphs = pend < text.size();
             pstart = pend + 1;
 
-            std::vector<uint32_t> cps, offs;
-            std::vector<int8_t> levels;
+            std::vector<uint32_t>& cps = cps_;
+            std::vector<uint32_t>& offs = offs_;
+            std::vector<int8_t>& levels = levels_;
             int base = 0;
-            auto runs = std::make_unique<std::vector<Run>>();
-            shape_paragraph(para, role, size, cps, offs, *runs, base, levels);
+            if (n_paras == paras_.size()) paras_.emplace_back();
+            Para& para_runs = paras_[n_paras++];
+            shape_paragraph(para, role, size, cps, offs, para_runs, base, levels);
+            const std::span<const Run> runs(para_runs.runs.data(), para_runs.used);
             const uint32_t n = uint32_t(cps.size());
-            std::vector<float> adv(n, 0.0f);
-            for (const Run& r : *runs)
+            std::vector<float>& adv = adv_;
+            adv.assign(n, 0.0f);
+            for (const Run& r : runs)
                 for (const Glyph& g : r.glyphs) adv[g.cp_index] += g.adv;
 
             auto width_of = [&](uint32_t a, uint32_t b) {
@@ -616,19 +666,18 @@ struct TextEngine::Impl {
                 return w;
             };
             auto make_line = [&](uint32_t a, uint32_t b) {
-                Line ln;
+                Line& ln = next_line();
                 ln.base_level = base;
                 ln.para_byte = uint32_t(para_start);
-                for (const Run& r : *runs) {
+                for (const Run& r : runs) {
                     const uint32_t ra = std::max(r.a, a), rb = std::min(r.b, b);
                     if (ra < rb) ln.pieces.push_back(Piece{&r, ra, rb});
                 }
                 ln.width = width_of(a, b);
-                return ln;
             };
 
             uint32_t a = 0;
-            if (n == 0) lines.push_back(make_line(0, 0));
+            if (n == 0) make_line(0, 0);
             while (a < n) {
                 uint32_t b = n;
                 if (p.wrap && p.max_width > 0) {
@@ -643,21 +692,20 @@ struct TextEngine::Impl {
                     }
                     if (i < n) b = last_break > a ? last_break : std::max(i, a + 1);
                 }
-                lines.push_back(make_line(a, b));
+                make_line(a, b);
                 a = b;
                 while (a < n && is_space(cps[a]) && p.wrap) ++a;
-                if (p.max_lines > 0 && int(lines.size()) >= p.max_lines &&
+                if (p.max_lines > 0 && int(n_lines) >= p.max_lines &&
                     (a < n || more_paragraphs)) {
                     L->truncated = true;
                     stop = true;
                     break;
                 }
             }
-            keep.push_back(std::move(runs));
 
             // Ellipsis on the lines that overflow, and on the last kept line when text was cut.
             if (p.ellipsis && p.max_width > 0) {
-                Line& last = lines.back();
+                Line& last = lines_[n_lines - 1];
                 const bool overflow = last.width > p.max_width + 0.01f;
                 if (overflow || (stop && L->truncated)) {
                     cut_with_ellipsis(last, cps, adv, role, size, p.max_width,
@@ -669,14 +717,10 @@ struct TextEngine::Impl {
         }
 
         // Visual order and quads.
-        for (size_t li = 0; li < lines.size(); ++li) {
-            Line& ln = lines[li];
-            struct VisRun {
-                const Run* run;
-                uint32_t a, b;
-                int level;
-            };
-            std::vector<VisRun> vis;
+        for (size_t li = 0; li < n_lines; ++li) {
+            Line& ln = lines_[li];
+            std::vector<VisRun>& vis = vis_;
+            vis.clear();
             for (const Piece& pc : ln.pieces) vis.push_back({pc.run, pc.a, pc.b, pc.run->level});
             for (const Run& r : ln.extra) vis.push_back({&r, r.a, r.b, r.level});
             // Trailing spaces take the paragraph's level (rule L1), so they sit at its end.
@@ -712,7 +756,7 @@ struct TextEngine::Impl {
             L->line_width.push_back(std::round(ln.width));
             L->width = std::max(L->width, std::round(ln.width));
         }
-        L->lines = int(lines.size());
+        L->lines = int(n_lines);
         L->height = L->lines * lh;
         return L;
     }
@@ -723,10 +767,9 @@ struct TextEngine::Impl {
         // The ellipsis in the font that has it, shaped once.
         Run ell{0, 1, line.base_level, pick_face(role, 0x2026, 0), {}};
         {
-            std::string e = "\xE2\x80\xA6";
-            std::vector<uint32_t> ec, eo;
-            decode_utf8(e, ec, eo);
-            shape_run(e, eo, ell, size);
+            const std::string_view e = "\xE2\x80\xA6";
+            decode_utf8(e, ell_cps_, ell_offs_);
+            shape_run(e, ell_offs_, ell, size);
         }
         // The run covers code point 0..1 of its own, so the piece filter keeps all its glyphs;
         // in the visual order it stands for the end of the kept text.

@@ -213,10 +213,18 @@ void Cannery::_start_batches() {
     const int slots = g.can_slots();
     while (int64_t(jobs.size()) < slots && !bin.empty() && room > 0) {
         const int64_t n = std::min({int64_t(std::max(1, g.can_batch())), room, js::len(bin)});
-        Json items = Json::array();
+        Json batch;
+        if (!spare_batches_.empty()) {
+            batch = std::move(spare_batches_.back());
+            spare_batches_.pop_back();
+        } else {
+            batch = Json{{"items", Json::array()}, {"t", 0.0}};
+        }
+        Json& items = batch["items"];
+        items.get_ref<Json::array_t&>().reserve(size_t(n));
         for (int64_t i = 0; i < n; ++i) items.push_back(std::move(bin[size_t(i)]));
         bin.erase(bin.begin(), bin.begin() + n);
-        jobs.push_back(Json{{"items", std::move(items)}, {"t", 0.0}});
+        jobs.push_back(std::move(batch));
         room -= n;
     }
 }
@@ -246,6 +254,14 @@ void Cannery::_fill(double dt) {
                 item->replace(0, 3, "can");
                 out.push_back(std::move(v));
             }
+        }
+        // Kept for the next batch only in the shape a new one is made in, so a save shows
+        // the same record either way.
+        if (job.is_object() && job.size() == 2 && items.is_array() && job.contains("t") &&
+            spare_batches_.size() < 16) {
+            items.get_ref<Json::array_t&>().clear();
+            job["t"] = 0.0;
+            spare_batches_.push_back(std::move(job));
         }
         jobs.erase(i);
     }

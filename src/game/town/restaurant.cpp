@@ -143,17 +143,23 @@ Restaurant::Diner* Restaurant::find(uint64_t id) {
 
 std::string Restaurant::_take_pack(const std::string& want, bool any) {
     Json& shelf = js::arr(h_.game().s, "shelf");
-    const std::string pack = "pack|" + want + "|";
+    // Each diner looks every LOOK_EVERY seconds through a shelf that may hold thousands, so the
+    // test is made in place ("pack|" + want + "|") rather than on a prefix string built per look,
+    // the fish's first letter ruling most packs out before any comparison.
+    constexpr std::string_view PACK = "pack|";
+    const size_t at = PACK.size(), end = PACK.size() + want.size();
+    const char first = want.empty() ? '|' : want[0];
     for (size_t i = shelf.size(); i-- > 0;) {
-        if (!shelf[i].is_string()) continue;
-        const std::string& item = shelf[i].get_ref<const std::string&>();
-        if (!item.starts_with(pack)) continue;
-        std::string taken = item;
+        auto* item = shelf[i].get_ptr<std::string*>();
+        if (!item || item->size() <= end || (*item)[at] != first || (*item)[end] != '|' ||
+            !item->starts_with(PACK) || item->compare(at, want.size(), want) != 0)
+            continue;
+        std::string taken = std::move(*item);
         shelf.erase(i);
         return taken;
     }
     if (!any || shelf.empty() || !shelf.back().is_string()) return "";
-    std::string item = shelf.back().get<std::string>();
+    std::string item = std::move(shelf.back().get_ref<std::string&>());
     shelf.erase(shelf.size() - 1);
     return item;
 }
