@@ -8,6 +8,7 @@
 
 #include "alloc_count.h"
 #include "bench_automated_harbour.h"
+#include "engine/text/text_engine.h"
 #include "game/harbour/machine.h"
 #include "game/harbour/stores.h"
 #include "game/hud/hud.h"
@@ -70,6 +71,7 @@ void BM_AutomatedHarbourFrame(benchmark::State& st) {
     st.counters["diners"] = double(town.restaurant.diners.size());
     st.counters["can_workers"] = double(town.cannery.workers.size());
     st.counters["nodes"] = double(h.scene.node_count());
+    st.counters["layouts_cached"] = double(qm::text::TextEngine::get().cached_layouts());
 }
 BENCHMARK(BM_AutomatedHarbourFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 

@@ -191,7 +191,25 @@ struct TextEngine::Impl {
     GlyphAtlas::Slot white;
     std::unordered_map<GlyphKey, GlyphBitmap, GlyphKeyHash> glyphs;
     std::unordered_map<uint64_t, int> face_for;  // (role, cp) -> face index
-    std::unordered_map<std::string, LayoutRef> layouts;
+    // The layout cache. It keeps LAYOUTS_KEPT layouts; past that a new text takes the place of
+    // one not asked for since the clock hand last passed it (a second chance, close to least
+    // recently used at the cost of a flag). The map's node is taken out, given the new key and
+    // put back, and the layout is laid out anew in place unless someone still holds it: so a
+    // counter that shows a new number every tenth of a second lays itself out without making
+    // anything once the cache is full.
+    static constexpr size_t LAYOUTS_KEPT = 512;
+    struct Cached {
+        std::shared_ptr<TextLayout> layout;
+        bool asked = false;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+    };
+    std::unordered_map<std::string, Cached, KeyHash, std::equal_to<>> layouts;
+    std::vector<const std::string*> ring;  // the cached keys, in the order of their places
+    size_t hand = 0;
+    std::string key_buf;
     uint64_t built = 0;
     hb_buffer_t* buf = nullptr;
 
@@ -608,8 +626,16 @@ struct TextEngine::Impl {
         }
     }
 
-    LayoutRef build(std::string_view text, const TextParams& p) {
-        auto L = std::make_shared<TextLayout>();
+    // Lays `text` out into `out`, whatever it held before (its lists keep their room).
+    void build(TextLayout& out, std::string_view text, const TextParams& p) {
+        TextLayout* L = &out;
+        L->width = L->height = L->line_height = L->ascent = 0;
+        L->lines = 0;
+        L->truncated = false;
+        L->line_width.clear();
+        L->fill.clear();
+        L->outline.clear();
+        L->visual_clusters.clear();
         // A glyph per byte at most: the lists are sized once rather than grown glyph by glyph
         // (labels whose counts change are laid out anew several times a second).
         L->fill.reserve(text.size());
@@ -695,8 +721,7 @@ struct TextEngine::Impl {
                 make_line(a, b);
                 a = b;
                 while (a < n && is_space(cps[a]) && p.wrap) ++a;
-                if (p.max_lines > 0 && int(n_lines) >= p.max_lines &&
-                    (a < n || more_paragraphs)) {
+                if (p.max_lines > 0 && int(n_lines) >= p.max_lines && (a < n || more_paragraphs)) {
                     L->truncated = true;
                     stop = true;
                     break;
@@ -758,7 +783,6 @@ struct TextEngine::Impl {
         }
         L->lines = int(n_lines);
         L->height = L->lines * lh;
-        return L;
     }
 
     void cut_with_ellipsis(auto& line, const std::vector<uint32_t>& cps,
@@ -832,22 +856,47 @@ TextEngine::~TextEngine() = default;
 LayoutRef TextEngine::layout(std::string_view text, const TextParams& p) {
     std::lock_guard lock(impl_->mu);
     impl_->load();
-    std::string key;
-    key.reserve(text.size() + 32);
+    Impl& m = *impl_;
+    std::string& key = m.key_buf;
+    key.clear();
     key.append(reinterpret_cast<const char*>(&p.font), 1);
     const int ints[] = {p.size, p.outline, p.max_lines, int(p.wrap) | int(p.ellipsis) << 1};
     key.append(reinterpret_cast<const char*>(ints), sizeof ints);
     const float floats[] = {p.max_width, p.line_spacing};
     key.append(reinterpret_cast<const char*>(floats), sizeof floats);
     key.append(text);
-    auto it = impl_->layouts.find(key);
-    if (it != impl_->layouts.end()) return it->second;
-    // Labels keep their own reference, so dropping the whole cache now and then is safe and
-    // bounds the memory of texts that change every frame (timers, rolling numbers).
-    if (impl_->layouts.size() > 4096) impl_->layouts.clear();
-    LayoutRef L = impl_->build(text, p);
-    impl_->layouts.emplace(std::move(key), L);
-    return L;
+    if (auto it = m.layouts.find(std::string_view(key)); it != m.layouts.end()) {
+        it->second.asked = true;
+        return it->second.layout;
+    }
+    if (m.layouts.size() < Impl::LAYOUTS_KEPT) {
+        // Room for a longer text than this one, so the node can take a later key as it is.
+        std::string own;
+        own.reserve(std::max<size_t>(key.size(), 96));
+        own = key;
+        auto [it, added] =
+            m.layouts.emplace(std::move(own), Impl::Cached{std::make_shared<TextLayout>()});
+        m.ring.push_back(&it->first);
+        m.build(*it->second.layout, text, p);
+        return it->second.layout;
+    }
+    // Labels keep their own reference, so a layout leaving the cache stays good for them.
+    auto at = m.layouts.find(std::string_view(*m.ring[m.hand]));
+    while (at->second.asked) {
+        at->second.asked = false;
+        m.hand = (m.hand + 1) % m.ring.size();
+        at = m.layouts.find(std::string_view(*m.ring[m.hand]));
+    }
+    auto node = m.layouts.extract(at);
+    node.key().assign(key);
+    std::shared_ptr<TextLayout>& lay = node.mapped().layout;
+    if (!lay || lay.use_count() != 1) lay = std::make_shared<TextLayout>();
+    node.mapped().asked = false;
+    auto placed = m.layouts.insert(std::move(node));
+    m.ring[m.hand] = &placed.position->first;
+    m.hand = (m.hand + 1) % m.ring.size();
+    m.build(*placed.position->second.layout, text, p);
+    return placed.position->second.layout;
 }
 
 float TextEngine::measure(std::string_view text, FontRole font, int size) {

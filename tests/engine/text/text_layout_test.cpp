@@ -183,6 +183,47 @@ TEST(TextCache, UnchangedTextIsShapedOnce) {
     EXPECT_EQ(te().layouts_built(), built + 1);
 }
 
+// Past its size the cache lays new texts out into the places of old ones: a layout someone still
+// holds must keep its glyphs, a text asked again and again must stay cached, and a text laid out
+// into a reused place must come out as it would fresh.
+TEST(TextCache, ReusedPlacesLeaveHeldLayoutsAndHotTextsAlone) {
+    TextParams p = params(30, FontRole::Display);
+    p.outline = 6;
+    const LayoutRef held = te().layout("Tutulan yazı 🐟 اختبار", p);
+    const std::vector<GlyphQuad> held_fill = held->fill;
+    const float held_width = held->width;
+    const auto hot = te().layout("42/100", p);
+    for (int i = 0; i < 3000; ++i) {
+        te().layout(std::to_string(i) + "/" + std::to_string(3000 - i), p);
+        if (i % 50 == 0) te().layout("42/100", p);
+    }
+    EXPECT_EQ(held->width, held_width);
+    ASSERT_EQ(held->fill.size(), held_fill.size());
+    for (size_t i = 0; i < held_fill.size(); ++i) {
+        EXPECT_EQ(held->fill[i].x0, held_fill[i].x0);
+        EXPECT_EQ(held->fill[i].u0, held_fill[i].u0);
+    }
+    const uint64_t built = te().layouts_built();
+    EXPECT_EQ(te().layout("42/100", p).get(), hot.get());
+    EXPECT_EQ(te().layouts_built(), built);
+
+    TextParams wrap = params(22);
+    wrap.max_width = 120;
+    wrap.wrap = true;
+    const std::string long_text = "Uzun bir satır kendi yerinde yeniden dizilir";
+    const LayoutRef first = te().layout(long_text, wrap);
+    const int lines = first->lines;
+    const float width = first->width;
+    const size_t glyphs = first->fill.size();
+    ASSERT_GT(lines, 1);
+    for (int i = 0; i < 3000; ++i) te().layout("x" + std::to_string(i), wrap);
+    const LayoutRef again = te().layout(long_text, wrap);
+    EXPECT_EQ(again->lines, lines);
+    EXPECT_EQ(again->width, width);
+    EXPECT_EQ(again->fill.size(), glyphs);
+    EXPECT_LE(te().cached_layouts(), 512u);
+}
+
 TEST(TextDecode, MalformedUtf8BecomesReplacementCharacters) {
     std::vector<uint32_t> cps, offs;
     decode_utf8(std::string("a\xC3\x28z\xF0\x9F", 6), cps, offs);
