@@ -201,6 +201,13 @@ void blit(qm::Image& img, const qm::text::GlyphQuad& q, float ox, float oy, cons
 
 qm::ImageRef paint_text(std::string_view text, int size, int outline_px, const qm::Color& fill,
                         const qm::Color& outline, bool display_font) {
+    auto img = std::make_shared<qm::Image>();
+    paint_text_into(*img, text, size, outline_px, fill, outline, display_font);
+    return img;
+}
+
+void paint_text_into(qm::Image& img, std::string_view text, int size, int outline_px,
+                     const qm::Color& fill, const qm::Color& outline, bool display_font) {
     qm::text::TextParams p;
     p.font = display_font ? qm::text::FontRole::Display : qm::text::FontRole::Body;
     p.size = size;
@@ -209,17 +216,21 @@ qm::ImageRef paint_text(std::string_view text, int size, int outline_px, const q
     const int pad = outline_px / 2 + 2;
     const int w = std::max(4, int(std::ceil(lay ? lay->width : 0)) + 2 * pad);
     const int h = std::max(4, int(std::ceil(lay ? lay->height : 0)) + 2 * pad);
-    auto img = std::make_shared<qm::Image>(w, h);
-    if (!lay) return img;
+    img.w = w;
+    img.h = h;
+    img.rgba.assign(size_t(w) * size_t(h) * 4, 0);
+    if (!lay) {
+        img.version++;
+        return;
+    }
     auto line_x = [&](uint16_t line) {
         float lw = line < lay->line_width.size() ? lay->line_width[line] : lay->width;
         return float(pad) + (float(w - 2 * pad) - lw) / 2.0f;
     };
     const LabelInk outline_ink = label_ink(outline), fill_ink = label_ink(fill);
-    for (const auto& q : lay->outline) blit(*img, q, line_x(q.line), float(pad), outline_ink);
-    for (const auto& q : lay->fill) blit(*img, q, line_x(q.line), float(pad), fill_ink);
-    img->version++;
-    return img;
+    for (const auto& q : lay->outline) blit(img, q, line_x(q.line), float(pad), outline_ink);
+    for (const auto& q : lay->fill) blit(img, q, line_x(q.line), float(pad), fill_ink);
+    img.version++;
 }
 
 namespace {
@@ -254,10 +265,22 @@ qm::ImageRef recent_picture(const std::string& text, int size, int outline_px,
         std::rotate(recent.begin(), recent.begin() + long(i), recent.begin() + long(i) + 1);
         return recent.front().image;
     }
-    qm::ImageRef img = paint_text(text, size, outline_px, fill, outline);
-    if (recent.size() >= KEEP) recent.pop_back();
-    recent.insert(recent.begin(), Entry{key, img});
-    return img;
+    if (recent.size() < KEEP) {
+        recent.insert(recent.begin(),
+                      Entry{key, paint_text(text, size, outline_px, fill, outline)});
+        return recent.front().image;
+    }
+    // The oldest picture makes room. Nothing shows it any more as a rule (the labels have moved
+    // on), and then it is painted over in place, keeping its pixels' room and its key's: a counter
+    // under a busy belt paints ten pictures a second. One still shown stays as it is, for good.
+    Entry& last = recent.back();
+    if (last.image && last.image.use_count() == 1)
+        paint_text_into(*last.image, text, size, outline_px, fill, outline);
+    else
+        last.image = paint_text(text, size, outline_px, fill, outline);
+    last.key = key;
+    std::rotate(recent.begin(), recent.end() - 1, recent.end());
+    return recent.front().image;
 }
 
 }  // namespace
@@ -354,9 +377,9 @@ void Label3D::paint_now(qm::Node& n, Paint& p) {
     out.a *= l.outline_alpha;
     // An empty label shows nothing at all (not even a transparent speck).
     if (g_pictures)
-        n.billboard->image = l.text.empty() ? nullptr
-                                            : recent_picture(l.text, l.font_size, l.outline_px,
-                                                             l.fill, out);
+        n.billboard->image = l.text.empty()
+                                 ? nullptr
+                                 : recent_picture(l.text, l.font_size, l.outline_px, l.fill, out);
     if (!p.painted) p.first_frame = n.scene().frame();
     p.shown = p.want;
     p.painted = true;

@@ -95,3 +95,7 @@ private:
 // Paints `text` into a new picture: fill colour over an outline of `outline_px`.
 qm::ImageRef paint_text(std::string_view text, int size, int outline_px, const qm::Color& fill,
                         const qm::Color& outline, bool display_font = true);
+// The same into `img`, which takes the picture's size; its pixel room is reused when it fits,
+// and its version moves on so a renderer uploads it again.
+void paint_text_into(qm::Image& img, std::string_view text, int size, int outline_px,
+                     const qm::Color& fill, const qm::Color& outline, bool display_font = true);

@@ -120,3 +120,27 @@ TEST(Label, WithoutASceneItKeepsItsTextAndPaintsNothing) {
     EXPECT_EQ(l.repaints(), 0);
     EXPECT_EQ(l.node(), nullptr);
 }
+
+// Past the recent pictures' number, the oldest one nobody shows is painted over in place: what
+// each label shows must still be exactly its own text, one still shown must never be painted
+// over, and a picture painted over must tell the renderer so (a new version).
+TEST_F(LabelFixture, PicturesPaintedOverInPlaceKeepEveryShownLabelRight) {
+    Label3D kept(scene, nullptr, {0, 2, 0}, 40);
+    kept.set_text("Kept 7/9");
+    const qm::ImageRef kept_picture = picture(kept);
+    const std::vector<uint8_t> kept_pixels = kept_picture->rgba;
+    Label3D counter(scene, nullptr, {0, 3, 0}, 40);
+    counter.set_text("c0");
+    bool painted_over = false;
+    for (int i = 1; i <= 80; ++i) {
+        counter.set_text("c" + std::to_string(i * 37));
+        frame(0.2);
+        const qm::ImageRef now = picture(counter);
+        if (now && now->version > 1) painted_over = true;
+        ASSERT_TRUE(shows(counter, "c" + std::to_string(i * 37), WHITE, BLUE)) << i;
+    }
+    EXPECT_TRUE(painted_over);
+    EXPECT_EQ(picture(kept), kept_picture);
+    EXPECT_EQ(kept_picture->rgba, kept_pixels);
+    EXPECT_TRUE(shows(kept, "Kept 7/9", WHITE, BLUE));
+}
