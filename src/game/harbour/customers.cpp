@@ -33,7 +33,7 @@ std::string take_text(qm::Json& v) {
 }
 }  // namespace
 
-Customers::Customers(Harbour& h) : flights(h.scene()), h_(h) {}
+Customers::Customers(Harbour& h) : flights(h.scene()), h_(h), people_(h.scene()) {}
 
 void Customers::start() {
     Workers* crew = h_.find<Workers>();
@@ -78,8 +78,7 @@ Customers::Customer& Customers::spawn() {
     Customer c;
     c.id = next_id_++;
     const std::string_view letter = CUST_LETTERS[size_t(g.rng.index(int64_t(CUST_LETTERS.size())))];
-    c.a = std::make_unique<Actor>(h_.scene());
-    c.a->setup(letter);
+    c.a = people_.take(letter);
     c.a->set_position({float(ENTER_X), 0, float(ENTER_Z)});
     c.node = c.a->node ? c.a->node->handle() : qm::NodeHandle{};
     const int64_t sold = g.stat("sold");
@@ -253,7 +252,7 @@ void Customers::step(double dt) {
     // 4. The dead go.
     for (size_t i = customers.size(); i-- > 0;) {
         if (customers[i].state != "dead") continue;
-        customers[i].a->remove();
+        people_.give(std::move(customers[i].a));
         customers.erase(customers.begin() + long(i));
     }
     flights.update(dt);

@@ -18,6 +18,7 @@
 #include "engine/scene/node.h"
 #include "game/harbour/flights.h"
 #include "game/host/controller.h"
+#include "game/view/actor_pool.h"
 
 class Harbour;
 class Actor;
@@ -70,8 +71,9 @@ public:
     void _hand_over(Actor& collector, uint64_t customer_id, std::vector<std::string> items);
     Customer* find(uint64_t id);
 
-    // ---- the cash collector ----------------------------------------------------------------------
-    // The first cash collector waiting at its post, or null (the workers').
+    // ---- the cash collector
+    // ---------------------------------------------------------------------- The first cash
+    // collector waiting at its post, or null (the workers').
     std::function<Actor*()> cashier;
     // The collector takes the hand-over pose facing `face` for 0.7 s (the workers').
     std::function<void(Actor& collector, double face)> hand_pose;
@@ -80,11 +82,13 @@ public:
     std::vector<Customer> customers;  // in arrival order
     double spawn_t = FIRST_ARRIVAL;
     bool no_stock = false;  // the head customer waits for stock (the shelf's label warns)
-    int skipped = 0;  // arrivals dropped by a full queue (tests, the bottleneck sign)
+    int skipped = 0;        // arrivals dropped by a full queue (tests, the bottleneck sign)
     Flights flights;
 
 private:
     void sfx(const char* name) const;
     Harbour& h_;
     uint64_t next_id_ = 1;
+    // Customers who walked off, kept for the next arrivals of their look.
+    ActorPool people_;
 };

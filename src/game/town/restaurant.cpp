@@ -35,7 +35,7 @@ bool on_deck(const vec3& p) {
 
 }  // namespace
 
-Restaurant::Restaurant(Harbour& h) : flights(h.scene()), h_(h) {}
+Restaurant::Restaurant(Harbour& h) : flights(h.scene()), h_(h), people_(h.scene()) {}
 
 Restaurant::~Restaurant() {
     for (Diner& d : diners)
@@ -171,8 +171,7 @@ Restaurant::Diner& Restaurant::_seat(int i) {
     d.id = next_id_++;
     d.table = i;
     const auto& looks = Customers::CUST_LETTERS;
-    d.a = std::make_unique<Actor>(h_.scene());
-    d.a->setup(looks[size_t(g.rng.index(int64_t(looks.size())))]);
+    d.a = people_.take(looks[size_t(g.rng.index(int64_t(looks.size())))]);
     d.a->set_position({float(harbour::DOOR.x), 0, float(harbour::DOOR.z)});
     d.node = d.a->node ? d.a->node->handle() : qm::NodeHandle{};
     const Json& shelf = js::at(g.s, "shelf");
@@ -300,7 +299,7 @@ void Restaurant::step(double dt) {
     for (Diner& d : diners) _diner(d, dt);
     for (size_t i = diners.size(); i-- > 0;) {
         if (diners[i].state != "gone") continue;
-        diners[i].a->remove();
+        people_.give(std::move(diners[i].a));
         diners.erase(diners.begin() + long(i));
     }
     flights.update(dt);

@@ -17,6 +17,7 @@
 
 #include "engine/scene/node.h"
 #include "game/harbour/flights.h"
+#include "game/view/actor_pool.h"
 #include "game/view/label3d.h"
 
 class Actor;
@@ -88,4 +89,6 @@ private:
     qm::Node* root_ = nullptr;
     int shown_ = -1;
     uint64_t next_id_ = 1;
+    // Diners who left, kept for the next arrivals of their look.
+    ActorPool people_;
 };
