@@ -16,6 +16,21 @@
 
 namespace {
 
+// The reloads pour thousands into the stores every 24 frames, far past any room they have. Cut
+// back to the prepared fill, the measured frames see one harbour from the first iteration to the
+// last, not stores that grow to a hundred thousand items with the iteration count.
+void trim_stores(Game& g) {
+    for (auto [key, keep] : {std::pair{"crate", size_t(900)},
+                             {"proc_in", size_t(600)},
+                             {"proc_out", size_t(600)},
+                             {"shelf", size_t(600)},
+                             {"can_in", size_t(600)},
+                             {"can_out", size_t(600)}}) {
+        qm::Json& l = qm::js::arr(g.s, key);
+        if (l.size() > keep) l.erase(l.begin(), l.begin() + long(l.size() - keep));
+    }
+}
+
 void BM_AutomatedHarbourFrame(benchmark::State& st) {
     Automated h(st.range(0) ? std::function<void(Game&)>() : Automated::no_town);
     // Ten seconds in: diners sit at their tables and the truck is loading.
@@ -40,6 +55,7 @@ void BM_AutomatedHarbourFrame(benchmark::State& st) {
         if (++n % 24 == 0) {
             st.PauseTiming();
             h.load_belts();
+            trim_stores(*h.game);
             st.ResumeTiming();
             // The reload's frame rebuilds the riding lists from the record: not steady state.
             ++reloads;
@@ -71,6 +87,8 @@ void BM_AutomatedHarbourFrame(benchmark::State& st) {
     st.counters["diners"] = double(town.restaurant.diners.size());
     st.counters["can_workers"] = double(town.cannery.workers.size());
     st.counters["nodes"] = double(h.scene.node_count());
+    st.counters["shelf"] = double(qm::js::len(qm::js::at(h.game->s, "shelf")));
+    st.counters["crate"] = double(qm::js::len(qm::js::at(h.game->s, "crate")));
     st.counters["layouts_cached"] = double(qm::text::TextEngine::get().cached_layouts());
 }
 BENCHMARK(BM_AutomatedHarbourFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

@@ -113,7 +113,7 @@ void Meta::_update_rush(double dt) {
 }
 
 void Meta::_check_voyage() {
-    const Json v = g.voyage();
+    const Json& v = g.voyage();
     if (v.empty() || h.camera_steered()) return;
     const int got = std::max(0, js::num_int(v, "got", 0));
     if (got >= static_cast<int>(Data::VOYAGE_STEPS.size())) return;

@@ -34,9 +34,12 @@ const Data::Region& Game::next_region() const {
     return empty_region();
 }
 
-Json Game::voyage() {
+const Json& Game::voyage() {
+    // Read several times a second by the harbour's slow clock: the record's own object, not a
+    // copy of it.
+    static const Json none = Json::object();
     const Data::Region& next = next_region();
-    if (!next.valid() || !has_feat("map")) return Json::object();
+    if (!next.valid() || !has_feat("map")) return none;
     Json& v = js::obj(s, "voyage");
     if (js::str(v, "r", "") != next.id) {
         v = Json{
@@ -46,7 +49,7 @@ Json Game::voyage() {
 }
 
 double Game::voyage_frac() {
-    Json v = voyage();
+    const Json& v = voyage();
     if (v.empty()) return 0.0;
     const double price = static_cast<double>(Data::region(js::str(v, "r", "")).price);
     if (!(price > 0.0)) return 1.0;

@@ -316,7 +316,7 @@ public:
     double region_cost_mult() const;
     // The first harbour not yet opened; an empty row (valid() false) when all five are.
     const Data::Region& next_region() const;
-    qm::Json voyage();
+    const qm::Json& voyage();
     double voyage_frac();
     qm::Json voyage_reward(int i) const;
     // "" when harbour `index` (1..4) may be opened now, else the reason.
