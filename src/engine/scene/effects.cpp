@@ -71,19 +71,13 @@ Node* burst(Scene& s, const vec3& pos, const std::vector<Color>& colors, const B
     return n;
 }
 
-Node* splash_ring(Scene& s, const vec3& pos) {
-    Node* root = s.create("splash_ring");
-    root->mark("no_toon");
-    root->set_position(pos);
-    for (int i = 0; i < 8; ++i) {
-        Node* b = s.create("", root);
-        b->set_mesh(ball_mesh(), unlit_color({1, 1, 1, 1})).cast_shadow = false;
-        b->set_scale(0.12f);
-    }
-    auto t = std::make_shared<float>(0.0f);
-    root->on_process = [t](Node& self, double dt) {
-        *t += float(dt);
-        float k = *t;
+namespace {
+// The ring's clock lives in the callback itself: a float and a flag stay within the function's
+// own room, so starting a ring makes no callback state.
+void run_ring(Node& root, bool keep) {
+    root.on_process = [t = 0.0f, keep](Node& self, double dt) mutable {
+        t += float(dt);
+        float k = t;
         float out = 0.9f * std::min(1.0f, k / 0.35f);
         float size = k < 0.35f ? 0.12f + 0.18f * (k / 0.35f)
                                : 0.3f * std::max(0.0f, 1.0f - (k - 0.35f) / 0.25f);
@@ -93,9 +87,42 @@ Node* splash_ring(Scene& s, const vec3& pos) {
             kids[i]->set_position({std::sin(a) * out, 0, std::cos(a) * out});
             kids[i]->set_scale(size);
         }
-        if (k >= 0.6f) self.scene().queue_free(&self);
+        if (k < 0.6f) return;
+        if (!keep) {
+            self.scene().queue_free(&self);
+            return;
+        }
+        self.visible = false;
+        self.on_process = nullptr;
     };
+}
+}  // namespace
+
+Node* splash_ring(Scene& s, const vec3& pos, bool keep) {
+    Node* root = s.create("splash_ring");
+    root->mark("no_toon");
+    root->set_position(pos);
+    for (int i = 0; i < 8; ++i) {
+        Node* b = s.create("", root);
+        b->set_mesh(ball_mesh(), unlit_color({1, 1, 1, 1})).cast_shadow = false;
+        b->set_scale(0.12f);
+    }
+    run_ring(*root, keep);
     return root;
+}
+
+void replay_splash_ring(Node& ring, const vec3& pos) {
+    ring.set_position(pos);
+    for (Node* b : ring.children()) {
+        b->set_position({0, 0, 0});
+        b->set_scale(0.12f);
+    }
+    ring.visible = true;
+    run_ring(ring, true);
+}
+
+bool splash_ring_done(const Node& ring) {
+    return !ring.visible && !ring.on_process;
 }
 
 }  // namespace qm::fx

@@ -24,8 +24,12 @@ struct BurstParams {
 // One burst of small unlit balls thrown upward in a cone, coloured along `colors` over their life.
 Node* burst(Scene& scene, const vec3& pos, const std::vector<Color>& colors,
             const BurstParams& p = {});
-// Eight white balls spreading 0.9 on the water while growing to 0.3, then shrinking away.
-Node* splash_ring(Scene& scene, const vec3& pos);
+// Eight white balls spreading 0.9 on the water while growing to 0.3, then shrinking away. A
+// ring made with `keep` does not free itself at the end: it hides, ready to be played again.
+Node* splash_ring(Scene& scene, const vec3& pos, bool keep = false);
+// A kept ring that has finished (splash_ring_done) played again at `pos`.
+void replay_splash_ring(Node& ring, const vec3& pos);
+bool splash_ring_done(const Node& ring);
 
 // The shared unit sphere (radius 0.5) and unlit colour materials behind these effects.
 const MeshRef& ball_mesh();

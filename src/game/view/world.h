@@ -92,4 +92,7 @@ private:
     size_t fixed_obst_ = 0;
     qm::Rng rng_;
     std::unordered_map<uint64_t, qm::MaterialRef> mats_;
+    // Splash rings that have played, hidden and kept: eight fishers splash several times a
+    // second, and each ring is nine nodes.
+    std::vector<qm::NodeHandle> rings_;
 };

@@ -8,7 +8,21 @@ void World::puff(const qm::vec3& pos, const qm::Color& c, float size) {
 }
 
 void World::splash_ring(const qm::vec3& pos) {
-    qm::fx::splash_ring(scene_, pos);
+    constexpr size_t KEEP = 24;
+    for (qm::NodeHandle& h : rings_) {
+        qm::Node* r = scene_.get(h);
+        if (!r) {
+            // Gone with a reload: its place takes the next new ring.
+            h = qm::fx::splash_ring(scene_, pos, true)->handle();
+            return;
+        }
+        if (qm::fx::splash_ring_done(*r)) {
+            qm::fx::replay_splash_ring(*r, pos);
+            return;
+        }
+    }
+    qm::Node* ring = qm::fx::splash_ring(scene_, pos, rings_.size() < KEEP);
+    if (rings_.size() < KEEP) rings_.push_back(ring->handle());
 }
 
 void World::burst(const qm::vec3& pos, const std::vector<qm::Color>& colors, int count) {

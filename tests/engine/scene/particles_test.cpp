@@ -45,6 +45,30 @@ TEST(Particles, ContinuousRateAndColourRamp) {
     EXPECT_FLOAT_EQ(e.color_at(1.5f).b, 1.0f);
 }
 
+// A kept ring hides at its end instead of going, and plays again from its start where it is put.
+TEST(Effects, AKeptSplashRingHidesAtItsEndAndPlaysAgain) {
+    Scene s;
+    Node* r = fx::splash_ring(s, {0, -0.2f, -9}, true);
+    const NodeHandle h = r->handle();
+    EXPECT_FALSE(fx::splash_ring_done(*r));
+    s.update(0.3);
+    const float spread = s.get(h)->children()[0]->position().z;
+    EXPECT_GT(spread, 0.3f);
+    for (int i = 0; i < 8; ++i) s.update(0.05);
+    ASSERT_NE(s.get(h), nullptr) << "kept, not freed";
+    EXPECT_TRUE(fx::splash_ring_done(*r));
+    EXPECT_FALSE(r->visible);
+    fx::replay_splash_ring(*r, {4, -0.3f, 2});
+    EXPECT_TRUE(r->visible);
+    EXPECT_FALSE(fx::splash_ring_done(*r));
+    EXPECT_EQ(r->position(), vec3(4, -0.3f, 2));
+    s.update(0.3);
+    EXPECT_FLOAT_EQ(r->children()[0]->position().z, spread) << "from its start again";
+    for (int i = 0; i < 8; ++i) s.update(0.05);
+    EXPECT_TRUE(fx::splash_ring_done(*r));
+    EXPECT_EQ(s.get(h), r);
+}
+
 TEST(Effects, PuffBurstAndSplashRingFreeThemselves) {
     Scene s;
     Node* p = fx::puff(s, {1, 0, 2}, hex("FFF3D6"), 0.22f);
