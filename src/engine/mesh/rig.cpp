@@ -195,14 +195,18 @@ void AnimationPlayer::apply() {
             if (tr.bone == name) return sample(tr, t, rest);
         return rest;
     };
-    auto set = [&](std::string_view name, size_t hint) {
-        Bone* b = bone(name, hint);
+    // A clip has one track per bone (track() finds or adds), so the track at hand is the bone's
+    // track in its own clip: only the other clip of a cross-fade is searched by name.
+    auto set = [&](const BoneTrack& track, size_t hint, bool of_to) {
+        Bone* b = bone(track.bone, hint);
         if (!b) return;
         Node* n = owner_.scene().get({b->index, b->gen});
         if (!n) return;
-        BonePose p = pose_of(*to, name, tt, b->rest);
+        BonePose p = of_to ? sample(track, tt, b->rest) : b->rest;
         if (w < 1.0f && from_) {
-            BonePose q = pose_of(*from_, name, wrap_time(*from_, from_time_), b->rest);
+            const float ft = wrap_time(*from_, from_time_);
+            BonePose q =
+                of_to ? pose_of(*from_, track.bone, ft, b->rest) : sample(track, ft, b->rest);
             p.pos = glm::mix(q.pos, p.pos, w);
             p.rot = glm::slerp(q.rot, p.rot, w);
             p.scale = glm::mix(q.scale, p.scale, w);
@@ -211,13 +215,13 @@ void AnimationPlayer::apply() {
         n->set_rotation(p.rot);
         n->set_scale(p.scale);
     };
-    for (size_t i = 0; i < to->tracks.size(); ++i) set(to->tracks[i].bone, i);
+    for (size_t i = 0; i < to->tracks.size(); ++i) set(to->tracks[i], i, true);
     if (from_)
         for (size_t i = 0; i < from_->tracks.size(); ++i) {
             const BoneTrack& tr = from_->tracks[i];
             bool shared = false;
             for (const auto& t2 : to->tracks) shared = shared || t2.bone == tr.bone;
-            if (!shared) set(tr.bone, i);
+            if (!shared) set(tr, i, false);
         }
 }
 
