@@ -156,7 +156,7 @@ bool HandFishing::tap_meter() {
     combo = 0;
     ++misses;
     h_.hud().float_text(h_.player()->position() + vec3(0, 2.8f, 0), h_.game().t("miss"),
-                       qm::ui::Color::hex(0xFF8A80), 40);
+                        qm::ui::Color::hex(0xFF8A80), 40);
     sfx("deny");
     start_cast();
     return true;
@@ -180,7 +180,8 @@ void HandFishing::step(double dt) {
     if (can && int64_t(stack.size()) >= cap) {
         fishing = false;
         if (full_warn <= 0) {
-            h_.hud().float_text(p + vec3(0, 2.6f, 0), g.t("full"), qm::ui::Color::hex(0xFFD7D2), 30);
+            h_.hud().float_text(p + vec3(0, 2.6f, 0), g.t("full"), qm::ui::Color::hex(0xFFD7D2),
+                                30);
             full_warn = 3;
         }
     } else if (can) {
@@ -282,7 +283,7 @@ void HandFishing::land(int q) {
 
 std::string HandFishing::_catch(Actor& who, bool jump, qm::Json* into) {
     Game& g = h_.game();
-    const Game::CatchResult c = g.catch_fish();
+    Game::CatchResult c = g.catch_fish();
     const bool player = &who == h_.player();
     if (player) {
         cargo().push_back(c.item);
@@ -327,7 +328,7 @@ std::string HandFishing::_catch(Actor& who, bool jump, qm::Json* into) {
         h_.events.festival.emit(c.fish == g.fest_featured() ? 4 : 1);
     }
     h_.events.caught.emit(Caught{&who, player, c.item});
-    return c.item;
+    return std::move(c.item);
 }
 
 void HandFishing::weigh(const std::string& fish, const std::string& variant, const vec3& pos) {
@@ -338,7 +339,7 @@ void HandFishing::weigh(const std::string& fish, const std::string& variant, con
     qm::Json rewards = Records::catch_rewards(g, wt);
     if (wt.giant) {
         h_.hud().show_banner("🐳 " + g.L("DEV BALIK!", "GIANT FISH!"), g.fname(fish) + "  ·  " + kg,
-                            qm::ui::Color::hex(0x7FD8FF));
+                             qm::ui::Color::hex(0x7FD8FF));
         sfx("fanfare");
     } else if (wt.record) {
         h_.hud().float_text(at, "🏆 " + g.L("Rekor!", "Record!") + " " + kg, Hud::C_GOLD, 40);

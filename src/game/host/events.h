@@ -14,9 +14,9 @@ struct InputEvent;
 }
 
 struct Caught {
-    Actor* who = nullptr;  // the character that landed it
-    bool player = false;   // the player's own catch (not a fisher's)
-    std::string item;      // "raw|<fish>|<variant>"
+    Actor* who = nullptr;   // the character that landed it
+    bool player = false;    // the player's own catch (not a fisher's)
+    std::string_view item;  // "raw|<fish>|<variant>", good for the length of the emit
 };
 
 struct HarbourEvents {

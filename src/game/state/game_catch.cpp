@@ -20,8 +20,10 @@ constexpr int64_t PITY_GOLDEN = 400;
 // The game's third catch is always shiny, so every player sees a variant in the first minute.
 constexpr int64_t FTUE_SHINY_CATCH = 3;
 
-std::string album_key(std::string_view fish, std::string_view variant) {
-    std::string k(fish);
+// Built in a kept buffer and read at once: every catch of every fisher looks up five of these.
+const std::string& album_key(std::string_view fish, std::string_view variant) {
+    thread_local std::string k;
+    k.assign(fish);
     k += ':';
     k += variant;
     return k;
@@ -120,7 +122,8 @@ Game::CatchResult Game::catch_fish() {
     js::add_int(album, album_key(c.fish, c.variant), 1);
     if (c.variant != "normal") add_stat("rare", 1);
 
-    c.item = "raw|" + c.fish + "|" + c.variant;
+    c.item.reserve(5 + c.fish.size() + c.variant.size());
+    c.item.append("raw|").append(c.fish).append("|").append(c.variant);
     // The game's very first fish is no news: every species is new then.
     c.new_species = !seen && stat("catches") > 1;
     return c;
