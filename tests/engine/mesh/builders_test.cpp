@@ -164,7 +164,9 @@ TEST(Builders, FittedRoundedBoxLiesOnTheRoundingWithoutSlivers) {
         const vec3 inner = c.size * 0.5f - vec3(c.radius);
         for (const MeshVertex& v : m->verts) {
             const vec3 d = v.pos - glm::clamp(v.pos, -inner, inner);
-            if (c.radius > 0) ASSERT_NEAR(glm::length(d), c.radius, 1e-4f) << c.what;
+            if (c.radius > 0) {
+                ASSERT_NEAR(glm::length(d), c.radius, 1e-4f) << c.what;
+            }
         }
         for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
             const vec3 a = m->verts[m->indices[i]].pos, b = m->verts[m->indices[i + 1]].pos,
@@ -183,7 +185,7 @@ TEST(Mesh, LevelsAreLighterBuildsPickedBySize) {
     EXPECT_EQ(full->levels[0].mesh, mid);
 
     auto two_parts = mesh::sphere(0.5f, 6, 3);
-    two_parts->surfaces = {{0, 30, nullptr}, {30, uint32_t(two_parts->indices.size()) - 30}};
+    two_parts->surfaces = {{0, 30, nullptr}, {30, uint32_t(two_parts->indices.size()) - 30, nullptr}};
     auto lines = mesh::sphere(0.5f, 6, 3);
     lines->primitive = Primitive::Lines;
     const struct {

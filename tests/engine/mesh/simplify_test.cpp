@@ -52,7 +52,9 @@ TEST(ClusteredShaded, KeepsSurfacesColoursAndNormals) {
     for (const MeshVertex& v : seen->verts) {
         EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
         EXPECT_GT(glm::dot(v.normal, glm::normalize(v.pos)), 0.5f) << "facing out like the ball";
-        if (v.pos.y > 0.2f) EXPECT_EQ(v.color, 0xFF0000FFu) << "colours of one side stay";
+        if (v.pos.y > 0.2f) {
+            EXPECT_EQ(v.color, 0xFF0000FFu) << "colours of one side stay";
+        }
     }
 }
 
@@ -68,8 +70,12 @@ TEST(ClusteredShaded, KeepsThePaletteSwatchesApart) {
     MeshRef seen = mesh::clustered_shaded(*ball, 4, look.get());
     EXPECT_LT(seen->triangle_count() * 2, ball->triangle_count());
     for (const MeshVertex& v : seen->verts) {
-        if (v.pos.x > 0.15f) EXPECT_LT(v.uv.x, 0.5f) << "the red side";
-        if (v.pos.x < -0.05f) EXPECT_GT(v.uv.x, 0.5f) << "the blue side";
+        if (v.pos.x > 0.15f) {
+            EXPECT_LT(v.uv.x, 0.5f) << "the red side";
+        }
+        if (v.pos.x < -0.05f) {
+            EXPECT_GT(v.uv.x, 0.5f) << "the blue side";
+        }
     }
     // Without the picture the same coordinates say nothing: the sides may merge.
     EXPECT_LE(mesh::clustered_shaded(*ball, 4)->verts.size(), seen->verts.size());

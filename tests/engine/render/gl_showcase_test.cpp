@@ -148,7 +148,9 @@ TEST(Showcase, AKeptShadowMapDrawsWhatAFreshOneWould) {
             r.begin_frame(gl.platform->width(), gl.platform->height());
             r.draw_scene(scene);
             r.end_frame();
-            if (out) ASSERT_TRUE(r.read_frame(*out));
+            if (out) {
+                ASSERT_TRUE(r.read_frame(*out));
+            }
             gl.platform->present();
         };
         for (int i = 0; i < 6; ++i) {

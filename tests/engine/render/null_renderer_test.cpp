@@ -249,7 +249,9 @@ TEST(Batching, DistantDetailedMeshesAreDrawnWithACoarseCopy) {
         ASSERT_EQ(q.group(DrawGroup::Opaque).size(), 1u) << c.what;
         const Batch& b = q.group(DrawGroup::Opaque)[0];
         EXPECT_EQ(b.mesh != n->mesh->mesh.get(), c.coarse) << c.what;
-        if (c.coarse) EXPECT_LT(b.index_count * 2, n->mesh->mesh->indices.size()) << c.what;
+        if (c.coarse) {
+            EXPECT_LT(b.index_count * 2, n->mesh->mesh->indices.size()) << c.what;
+        }
     }
 }
 

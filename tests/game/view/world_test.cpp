@@ -109,8 +109,9 @@ TEST(World, TheSeaDrawsOnlyTheTilesInView) {
     EXPECT_FLOAT_EQ(area, 240.0f * 240.0f) << "no overlap, no gap";
     for (const qm::Aabb& a : tiles)
         for (const qm::Aabb& b : tiles)
-            if (a.max.x > b.min.x - 1 && a.max.x < b.min.x + 1 && a.min.z == b.min.z)
+            if (a.max.x > b.min.x - 1 && a.max.x < b.min.x + 1 && a.min.z == b.min.z) {
                 EXPECT_EQ(a.max.x, b.min.x) << "neighbours meet exactly";
+            }
 
     qm::RenderQueue q;
     q.build(f.scene, 450.0f / 975.0f, false);
