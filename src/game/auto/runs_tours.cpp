@@ -1104,7 +1104,7 @@ void Runs::perf() {
             for (int i = 0; i < CALLS; ++i) fn();
             print(runs::format("PERFCPU %-10s %.3f ms/frame", name, ms_since(t0) / CALLS));
         };
-        auto of = [this](auto* c) {
+        auto of = [](auto* c) {
             return [c] {
                 if (c) c->step(DT);
             };
