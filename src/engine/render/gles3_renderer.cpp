@@ -193,7 +193,8 @@ public:
         main_.release();
         for (auto& [k, p] : programs_) glDeleteProgram(p.id);
         for (Program* p : {&depth_prog_, &sky_prog_, &bb_prog_, &bright_prog_, &blur_prog_,
-                           &comp_prog_, &comp_aa_prog_, &ui_prog_})
+                           &comp_prog_, &comp_aa_prog_, &comp_ol_prog_, &comp_aa_ol_prog_,
+                           &ui_prog_})
             glDeleteProgram(p->id);
         GLuint bufs[] = {inst_buf_, bb_buf_, ui_vbo_, ui_ibo_};
         glDeleteBuffers(4, bufs);
@@ -239,6 +240,10 @@ public:
             !mk(comp_prog_, glsl::FULLSCREEN_VS, glsl::COMPOSITE_FS, "composite") ||
             !mk(comp_aa_prog_, glsl::FULLSCREEN_VS, glsl::COMPOSITE_FS, "composite",
                 "#define EDGE_AA\n") ||
+            !mk(comp_ol_prog_, glsl::FULLSCREEN_VS, glsl::COMPOSITE_FS, "composite",
+                "#define OUTLINE\n") ||
+            !mk(comp_aa_ol_prog_, glsl::FULLSCREEN_VS, glsl::COMPOSITE_FS, "composite",
+                "#define EDGE_AA\n#define OUTLINE\n") ||
             !mk(ui_prog_, glsl::UI_VS, glsl::UI_FS, "interface"))
             return false;
         // Every variant of the mesh shader must build on this GPU; find out now, not mid-game.
@@ -340,7 +345,7 @@ public:
         stats_.mesh_instances = queue_.stats.mesh_instances;
         stats_.billboards = queue_.stats.billboards;
         stats_.particles = queue_.stats.particles;
-        stats_.triangles = queue_.stats.triangles;
+        stats_.triangles = queue_.stats.triangles - hull_triangles_skipped_;
         stats_.view_samples = main_.samples;
         stats_.edge_aa = main_.samples == 0 && settings.edge_aa;
     }
@@ -784,7 +789,17 @@ private:
         // size of a pixel one unit in front of the camera.
         float outline_min_px, pixel_world;
         uint64_t serial;
+        // The composite draws the outlines (no hulls; the view's alpha marks what has one), and
+        // it has some to draw.
+        bool screen_outlines, drawn_outlines;
     };
+
+    // A solid surface that would have a hull.
+    static bool outlined(const Batch& b) {
+        return b.hull || (b.material->next_pass &&
+                          b.material->next_pass->shading == Shading::Outline &&
+                          b.material->shading != Shading::Outline);
+    }
 
     void set_view_uniforms(Program& p, const ViewState& vs) {
         if (p.view_serial == vs.serial) return;
@@ -904,8 +919,10 @@ private:
         ++stats_.draw_calls;
     }
 
-    void draw_group(const std::vector<Batch>& batches, const ViewState& vs) {
-        const bool hulls = !settings.skips(Pass::Outlines), solid = !settings.skips(Pass::Scene);
+    void draw_group(const std::vector<Batch>& batches, const ViewState& vs, bool solid_group) {
+        const bool screen = vs.screen_outlines && solid_group;
+        const bool hulls = !settings.skips(Pass::Outlines) && !screen,
+                   solid = !settings.skips(Pass::Scene);
         for (const Batch& b : batches) {
             // A surface with its hull: both halves, or the one a measurement leaves.
             const bool merged = b.hull && hulls;
@@ -917,6 +934,12 @@ private:
             set_view_uniforms(*p, vs);
             set_material_uniforms(*p, *b.material);
             set_render_state(*b.material);
+            glUniform1f(p->loc("u_outline_mask"),
+                        screen && vs.drawn_outlines ? (outlined(b) ? 1.0f : 0.0f) : -1.0f);
+            // What lies over a solid thing veils its mark as much as its outline.
+            if (vs.drawn_outlines && !solid_group && b.material->blend == Blend::Alpha)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO,
+                                    GL_ONE_MINUS_SRC_ALPHA);
             if (merged) {
                 glUniform1f(p->loc("u_outline_width"), b.hull->outline_width);
                 draw_with_hull(b, solid);
@@ -975,7 +998,12 @@ private:
         }
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (vs.drawn_outlines && !over)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO,
+                                GL_ONE_MINUS_SRC_ALPHA);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
         glBindVertexArray(bb_vao_);
         glBindBuffer(GL_ARRAY_BUFFER, bb_buf_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(inst.size() * sizeof(BbInst)), inst.data(),
@@ -1032,6 +1060,21 @@ private:
         vs.outline_min_px = vb.samples == 0 ? 1.0f : 0.0f;
         vs.pixel_world = 2.0f * std::tan(scene.camera.vertical_fov(aspect) * 0.5f) / float(h);
         vs.serial = ++serial_;
+        // Hulls on a GPU, which multisamples them smooth for little; on a CPU rasteriser, whose
+        // one calling thread does every vertex of a hull, the composite finds the lines in the
+        // depth (outline_at in the shaders) at the cost of a few reads a pixel. The main view
+        // only: a render target is small, transparent and multisampled.
+        vs.screen_outlines = &vb == &main_ && vb.direct && !transparent &&
+                             scene.env.background != Background::Transparent;
+        vs.drawn_outlines = false;
+        hull_triangles_skipped_ = 0;
+        if (vs.screen_outlines)
+            for (const Batch& b : queue_.group(DrawGroup::Opaque)) {
+                const bool hull_only = b.material->shading == Shading::Outline;
+                if (b.hull || hull_only)
+                    hull_triangles_skipped_ += int64_t(b.index_count / 3) * b.instance_count;
+                if (outlined(b)) vs.drawn_outlines = !settings.skips(Pass::Outlines);
+            }
         vs.water_depth = false;
         for (const Batch& b : queue_.group(DrawGroup::Water))
             vs.water_depth = vs.water_depth || !b.material->water.no_depth;
@@ -1116,7 +1159,7 @@ private:
         // Solid things front to back, then the water, then the sky only where neither is: on a
         // portrait harbour view that is almost nowhere, and the depth test rejects the rest
         // before any sky is shaded.
-        draw_group(queue_.group(DrawGroup::Opaque), vs);
+        draw_group(queue_.group(DrawGroup::Opaque), vs, true);
         if (!queue_.group(DrawGroup::Water).empty() && !settings.skips(Pass::Water)) {
             if (vs.water_depth) {
                 glBindFramebuffer(GL_READ_FRAMEBUFFER, vb.fbo);
@@ -1134,6 +1177,9 @@ private:
                 glUseProgram(p->id);
                 set_view_uniforms(*p, vs);
                 set_material_uniforms(*p, *b.material);
+                // No line is drawn around the sea; blended, its alpha is left to the blending.
+                glUniform1f(p->loc("u_outline_mask"),
+                            vs.drawn_outlines && !vs.water_depth ? 0.0f : -1.0f);
                 glEnable(GL_DEPTH_TEST);
                 glDisable(GL_CULL_FACE);
                 glDepthMask(GL_TRUE);
@@ -1142,8 +1188,9 @@ private:
                 // read back every pixel under the sea for nothing.
                 if (vs.water_depth) {
                     glEnable(GL_BLEND);
-                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                        GL_ONE_MINUS_SRC_ALPHA);
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+                                        vs.drawn_outlines ? GL_ZERO : GL_ONE,
+                                        vs.drawn_outlines ? GL_ZERO : GL_ONE_MINUS_SRC_ALPHA);
                 } else {
                     glDisable(GL_BLEND);
                 }
@@ -1172,8 +1219,8 @@ private:
             glDepthFunc(GL_LESS);
         }
         if (!settings.skips(Pass::Transparent)) {
-            draw_group(queue_.group(DrawGroup::Transparent), vs);
-            draw_group(queue_.group(DrawGroup::Additive), vs);
+            draw_group(queue_.group(DrawGroup::Transparent), vs, false);
+            draw_group(queue_.group(DrawGroup::Additive), vs, false);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         if (!settings.skips(Pass::Billboards)) draw_billboards(vs, scene.camera, false, true);
@@ -1221,8 +1268,22 @@ private:
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, vb.resolve_tex);
         // Without samples the edges are smoothed here, reading the scene at its own texels.
-        Program& comp = vb.samples == 0 && settings.edge_aa ? comp_aa_prog_ : comp_prog_;
+        const bool aa = vb.samples == 0 && settings.edge_aa;
+        Program& comp = vs.drawn_outlines ? (aa ? comp_aa_ol_prog_ : comp_ol_prog_)
+                                          : (aa ? comp_aa_prog_ : comp_prog_);
         glUseProgram(comp.id);
+        if (vs.drawn_outlines) {
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, vb.scene_depth_tex);
+            glActiveTexture(GL_TEXTURE0);
+            glUniform1i(comp.loc("u_depth"), 2);
+            // About the hull's width: its world width is a pixel or so at the harbour's
+            // distance in a phone-sized view, and grows with the view.
+            const float width = std::max(1.0f, std::round(float(h) / 975.0f));
+            glUniform4f(comp.loc("u_outline"), vs.near_plane, vs.far_plane, width,
+                        OUTLINE_DARKEN);
+            glUniform2f(comp.loc("u_outline_gap"), OUTLINE_GAP, OUTLINE_GAP_SHARE);
+        }
         glUniform1i(comp.loc("u_scene"), 0);
         glUniform1i(comp.loc("u_glow"), 1);
         glUniform1f(comp.loc("u_glow_amount"), glow ? env.glow.intensity : 0.0f);
@@ -1252,6 +1313,10 @@ private:
         return software_ ? 0 : std::clamp(settings.msaa, 0, int(max_samples_));
     }
 
+    // Screen outlines: the line colour as a share of the near surface's lit colour (a hull is the
+    // surface's colour at 30 % in sRGB, unlit), and the depth step that draws a full line.
+    static constexpr float OUTLINE_DARKEN = 0.06f, OUTLINE_GAP = 0.08f, OUTLINE_GAP_SHARE = 0.004f;
+    int64_t hull_triangles_skipped_ = 0;
     bool hdr_ = false;
     bool software_ = false;
     GLint max_samples_ = 0;
@@ -1265,7 +1330,7 @@ private:
     std::vector<uint8_t> mip_[2];  // the last two mip levels made, reused
     std::unordered_map<uint32_t, Program> programs_;
     Program depth_prog_, sky_prog_, bb_prog_, bright_prog_, blur_prog_, comp_prog_, comp_aa_prog_,
-        ui_prog_;
+        comp_ol_prog_, comp_aa_ol_prog_, ui_prog_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, HullMesh> hulls_;
     std::unordered_map<uint64_t, GpuTex> textures_;

@@ -172,6 +172,9 @@ uniform vec4 u_water_foam;  // rgb, foam width
 uniform vec4 u_stripes_a;
 uniform vec4 u_stripes_b;
 uniform vec2 u_stripes;     // bands per unit, speed
+// Solid surfaces when the composite draws the outlines: what the view's alpha says of this
+// pixel (1: outlined, 0: not); below 0 the alpha stays the surface's own.
+uniform float u_outline_mask;
 
 out vec4 o_color;
 
@@ -310,7 +313,7 @@ void main() {
 #ifdef ADDITIVE
     o_color = vec4(col * alpha, alpha);
 #else
-    o_color = vec4(col, alpha);
+    o_color = vec4(col, u_outline_mask < 0.0 ? alpha : u_outline_mask);
 #endif
 }
 )";
@@ -450,6 +453,9 @@ uniform float u_exposure;
 uniform int u_filmic;
 uniform vec3 u_adjust;  // brightness, contrast, saturation
 uniform vec2 u_edge;    // one texel of the scene
+uniform highp sampler2D u_depth;  // the view's depth (OUTLINE); lowp by default, far too coarse
+uniform vec4 u_outline;     // near, far, width in texels, darkening
+uniform vec2 u_outline_gap; // least depth step for a line: fixed, share of the distance
 uniform vec3 u_tint;
 uniform vec4 u_haze;    // rgb, amount
 out vec4 o_color;
@@ -482,6 +488,42 @@ vec4 smoothed(vec2 uv) {
     return m;
 #endif
 }
+#ifdef OUTLINE
+// Outlines found in the view's depth, in place of a hull behind every outlined mesh (a CPU
+// rasteriser pays for a hull's every vertex on one thread). A pixel takes the line when the
+// nearest of its four neighbours, `width` texels away, lies in front of the plane through it and
+// the opposite neighbour: the window depth of a plane is affine across the screen, so that
+// second difference is nothing on any flat or gently curved surface and large only where one
+// thing passes in front of another. The line goes on the far side, where a hull shows, and takes
+// the near thing's colour darkened, as a hull does; the view's alpha says which things have one
+// (and how much of it shows through what is translucent over it).
+float view_depth(float d) {
+    float n = u_outline.x, f = u_outline.y;
+    return 2.0 * n * f / (f + n - (d * 2.0 - 1.0) * (f - n));
+}
+vec4 outline_at(ivec2 t) {
+    ivec2 last = textureSize(u_depth, 0) - 1;
+    int k = int(u_outline.z);
+    ivec2 o[4] = ivec2[4](ivec2(k, 0), ivec2(-k, 0), ivec2(0, k), ivec2(0, -k));
+    float d[4];
+    for (int i = 0; i < 4; ++i) d[i] = texelFetch(u_depth, clamp(t + o[i], ivec2(0), last), 0).r;
+    // The nearest neighbour and the one across from it.
+    int a = d[0] < d[1] ? 0 : 1, b = d[2] < d[3] ? 2 : 3;
+    int q = d[a] < d[b] ? a : b;
+    int r = q ^ 1;
+    float zp = view_depth(texelFetch(u_depth, t, 0).r);
+    float zq = view_depth(d[q]), zr = view_depth(d[r]);
+    float gap = 2.0 * zp - zr - zq;  // how far the near one stands out of the plane
+    vec4 near = texelFetch(u_scene, clamp(t + o[q], ivec2(0), last), 0);
+    // The mark is 1 on an outlined surface, and less under what is translucent over it.
+    float line = near.a * smoothstep(1.0, 1.5, gap / (u_outline_gap.x + u_outline_gap.y * zp));
+    // The hull's colour: the surface darkened and made more saturated, never pure black.
+    vec3 c = near.rgb * u_outline.w;
+    float l = dot(c, vec3(0.3, 0.59, 0.11));
+    c = max(vec3(l) + 2.0 * (c - vec3(l)), vec3(0.0004));
+    return vec4(c, line);
+}
+#endif
 vec3 filmic(vec3 x) {
     // A fitted ACES curve: soft shoulder, a little more contrast in the mids.
     x *= 0.6;
@@ -489,6 +531,10 @@ vec3 filmic(vec3 x) {
 }
 void main() {
     vec4 s = smoothed(v_uv);
+#ifdef OUTLINE
+    vec4 ol = outline_at(ivec2(v_uv / u_edge));
+    s = vec4(mix(s.rgb, ol.rgb, ol.a), 1.0);
+#endif
     vec3 c = s.rgb + texture(u_glow, v_uv).rgb * u_glow_amount;
     c *= u_exposure;
     c = u_filmic == 1 ? filmic(c * 1.6) : clamp(c, 0.0, 1.0);
