@@ -19,7 +19,7 @@
 // per pass).
 //
 // `bench_draw --shots=DIR` writes the picture of every case instead, to compare the look;
-// `--batches=late` lists what one frame of a harbour draws.
+// `--batches=late` (or `late/low`) lists what one frame of a harbour draws.
 //
 // Run it alone on a quiet machine; it is built by the test command, never run by it.
 #include <benchmark/benchmark.h>
@@ -248,11 +248,16 @@ int write_shots(const std::string& dir) {
     return failed ? 1 : 0;
 }
 
-// `--batches=fresh|r5|late`: lists the batches of one high-graphics frame (group, mesh,
-// shading, triangles, instances), the heaviest first, to see where draw calls and triangles go.
-int list_batches(const std::string& which) {
+// `--batches=fresh|r5|late[/low]`: lists the batches of one frame in high (or low) graphics
+// (group, mesh, shading, triangles, instances), the heaviest first, to see where draw calls and
+// triangles go.
+int list_batches(std::string which) {
+    const bool low = which.size() > 4 && which.compare(which.size() - 4, 4, "/low") == 0;
+    if (low) which.resize(which.size() - 4);
     Kind k = which == "late" ? Kind::Late : which == "r5" ? Kind::R5 : Kind::Fresh;
-    std::unique_ptr<BenchHarbour> hb = make_harbour(k, false);
+    std::unique_ptr<BenchHarbour> hb = make_harbour(k, low);
+    qm::RenderSettings settings;
+    Style::apply_graphics(settings, low);
     // The late harbour as the benchmark draws it: its belts full.
     for (int i = 0; i < 13; ++i) {
         if (k == Kind::Late && i == 6) static_cast<Automated*>(hb.get())->load_belts();
@@ -261,11 +266,12 @@ int list_batches(const std::string& which) {
     hb->scene.update_transforms();
     // Two frames, so the shadow casters that stood still between them are told apart.
     qm::RenderQueue q;
-    q.view_height_px = 975;
-    q.build(hb->scene, 450.0f / 975.0f, true);
+    q.view_height_px = 975.0f * settings.render_scale;
+    q.coarse_cell_px = settings.coarse_cell_px;
+    q.build(hb->scene, 450.0f / 975.0f, settings.shadows);
     hb->frame();
     hb->scene.update_transforms();
-    q.build(hb->scene, 450.0f / 975.0f, true);
+    q.build(hb->scene, 450.0f / 975.0f, settings.shadows);
     struct Row {
         const char* group;
         const qm::Batch* b;

@@ -47,7 +47,7 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;  // the vertex colour; an outline pass's finished (linear) colour
-out vec4 v_inst;   // the instance colour, linear
+flat out vec4 v_inst;  // the instance colour, linear (one a draw: no interpolation to set up)
 out vec4 v_shadow;
 out float v_wave;
 #ifdef HULL
@@ -140,7 +140,7 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
-in vec4 v_inst;
+flat in vec4 v_inst;
 in vec4 v_shadow;
 in float v_wave;
 #ifdef HULL
