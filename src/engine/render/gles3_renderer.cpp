@@ -1279,9 +1279,14 @@ private:
             glUniform1i(comp.loc("u_depth"), 2);
             // About the hull's width: its world width is a pixel or so at the harbour's
             // distance in a phone-sized view, and grows with the view.
-            const float width = std::max(1.0f, std::round(float(h) / 975.0f));
+            const float width = std::max(1.0f, std::round(float(h) / OUTLINE_PX_PER_TEXEL));
+            // A hull is the surface's own colour at 30 % in sRGB (7 % linear), unlit: the lit
+            // colour the composite reads is divided by about the light a surface gets, so at
+            // night the lines stay as coloured as the hulls were.
+            const vec3 light = vs.ambient + 0.7f * vs.light_color;
+            const float lum = 0.3f * light.x + 0.59f * light.y + 0.11f * light.z;
             glUniform4f(comp.loc("u_outline"), vs.near_plane, vs.far_plane, width,
-                        OUTLINE_DARKEN);
+                        std::min(0.071f / std::max(lum, 0.05f), 0.5f));
             glUniform2f(comp.loc("u_outline_gap"), OUTLINE_GAP, OUTLINE_GAP_SHARE);
         }
         glUniform1i(comp.loc("u_scene"), 0);
@@ -1313,9 +1318,10 @@ private:
         return software_ ? 0 : std::clamp(settings.msaa, 0, int(max_samples_));
     }
 
-    // Screen outlines: the line colour as a share of the near surface's lit colour (a hull is the
-    // surface's colour at 30 % in sRGB, unlit), and the depth step that draws a full line.
-    static constexpr float OUTLINE_DARKEN = 0.06f, OUTLINE_GAP = 0.08f, OUTLINE_GAP_SHARE = 0.004f;
+    // Screen outlines: view pixels a line texel across, and the depth step that draws a full line
+    // (fixed, and a share of the distance).
+    static constexpr float OUTLINE_PX_PER_TEXEL = 975.0f, OUTLINE_GAP = 0.03f,
+                           OUTLINE_GAP_SHARE = 0.002f;
     int64_t hull_triangles_skipped_ = 0;
     bool hdr_ = false;
     bool software_ = false;

@@ -47,7 +47,7 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;  // the vertex colour; an outline pass's finished (linear) colour
-flat out vec4 v_inst;  // the instance colour, linear (one a draw: no interpolation to set up)
+flat out vec4 v_inst;  // the instance colour, linear (one an instance: nothing to interpolate)
 out vec4 v_shadow;
 out float v_wave;
 #ifdef HULL
@@ -454,7 +454,7 @@ uniform int u_filmic;
 uniform vec3 u_adjust;  // brightness, contrast, saturation
 uniform vec2 u_edge;    // one texel of the scene
 uniform highp sampler2D u_depth;  // the view's depth (OUTLINE); lowp by default, far too coarse
-uniform vec4 u_outline;     // near, far, width in texels, darkening
+uniform vec4 u_outline;     // near, far, width in texels, share of the lit colour
 uniform vec2 u_outline_gap; // least depth step for a line: fixed, share of the distance
 uniform vec3 u_tint;
 uniform vec4 u_haze;    // rgb, amount
@@ -492,11 +492,12 @@ vec4 smoothed(vec2 uv) {
 // Outlines found in the view's depth, in place of a hull behind every outlined mesh (a CPU
 // rasteriser pays for a hull's every vertex on one thread). A pixel takes the line when the
 // nearest of its four neighbours, `width` texels away, lies in front of the plane through it and
-// the opposite neighbour: the window depth of a plane is affine across the screen, so that
-// second difference is nothing on any flat or gently curved surface and large only where one
-// thing passes in front of another. The line goes on the far side, where a hull shows, and takes
-// the near thing's colour darkened, as a hull does; the view's alpha says which things have one
-// (and how much of it shows through what is translucent over it).
+// the opposite neighbour. The distance along a plane is all but affine over so few texels, so
+// that second difference is nothing on any flat or gently curved surface and large only where
+// one thing passes in front of another (or a plank stands a little proud of the next); the step
+// it takes grows with the distance, as depth gets coarser. The line goes on the far side, where
+// a hull shows, and takes the near thing's colour darkened, as a hull does; the view's alpha
+// marks which things have one, veiled by whatever translucent lies over them, as a hull would be.
 float view_depth(float d) {
     float n = u_outline.x, f = u_outline.y;
     return 2.0 * n * f / (f + n - (d * 2.0 - 1.0) * (f - n));
@@ -512,16 +513,15 @@ vec4 outline_at(ivec2 t) {
     int q = d[a] < d[b] ? a : b;
     int r = q ^ 1;
     float zp = view_depth(texelFetch(u_depth, t, 0).r);
-    float zq = view_depth(d[q]), zr = view_depth(d[r]);
-    float gap = 2.0 * zp - zr - zq;  // how far the near one stands out of the plane
+    float gap = 2.0 * zp - view_depth(d[r]) - view_depth(d[q]);
+    float line = smoothstep(1.0, 1.5, gap / (u_outline_gap.x + u_outline_gap.y * zp));
     vec4 near = texelFetch(u_scene, clamp(t + o[q], ivec2(0), last), 0);
-    // The mark is 1 on an outlined surface, and less under what is translucent over it.
-    float line = near.a * smoothstep(1.0, 1.5, gap / (u_outline_gap.x + u_outline_gap.y * zp));
+    line *= near.a;
     // The hull's colour: the surface darkened and made more saturated, never pure black.
-    vec3 c = near.rgb * u_outline.w;
-    float l = dot(c, vec3(0.3, 0.59, 0.11));
-    c = max(vec3(l) + 2.0 * (c - vec3(l)), vec3(0.0004));
-    return vec4(c, line);
+    vec3 col = near.rgb * u_outline.w;
+    float l = dot(col, vec3(0.3, 0.59, 0.11));
+    col = max(vec3(l) + 1.5 * (col - vec3(l)), vec3(0.0004));
+    return vec4(col, line);
 }
 #endif
 vec3 filmic(vec3 x) {
