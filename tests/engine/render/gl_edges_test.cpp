@@ -1,9 +1,11 @@
 // The edges of the 3D view through the real renderer (offscreen): smooth whether the GPU
 // multisamples the view or, on a CPU rasteriser that draws it without samples, the composite
-// filters the edges.
+// filters the edges; and outlines, drawn as hulls on a GPU and found in the depth on a CPU
+// rasteriser, only where an outlined thing stands in front of something.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/mesh/builders.h"
 #include "engine/platform/platform.h"
@@ -70,4 +72,81 @@ TEST(ViewEdges, AreSmoothedWithOrWithoutSamples) {
         platform->renderer().settings.edge_aa = false;
         EXPECT_LT(greys(*platform, s), smooth / 4) << "the filter is what smooths them";
     }
+}
+
+namespace {
+
+// A floor seen at a slant filling the view, a red box on it in the right half and a grey one in
+// the left; floor and red box have outlines unless `outlines` is false.
+void build_outlined(Scene& s, bool outlines) {
+    s.env.background = Background::Color;
+    s.env.clear_color = {0, 0, 0, 1};
+    s.env.glow.enabled = false;
+    s.env.fog.enabled = false;
+    s.env.adjust.enabled = false;
+    s.sun.shadows = false;
+    auto outlined = [outlines](const Color& c) {
+        MaterialRef m = make_toon(c);
+        if (outlines) m->next_pass = make_outline_for(*m);
+        return m;
+    };
+    s.create("floor")->set_mesh(mesh::box({200, 0.2f, 200}), outlined({0.8f, 0.75f, 0.6f, 1}));
+    Node* red = s.create("red");
+    red->set_mesh(mesh::box({1.5f, 1.5f, 1.5f}), outlined({0.9f, 0.15f, 0.1f, 1}));
+    red->set_position({2.2f, 0.85f, 0});
+    Node* grey = s.create("grey");
+    grey->set_mesh(mesh::box({1.5f, 1.5f, 1.5f}), make_toon({0.6f, 0.6f, 0.6f, 1}));
+    grey->set_position({-2.2f, 0.85f, 0});
+    s.camera.position = {0, 5, 9};
+    s.camera.look_at({0, 0, -2});
+}
+
+void frame_of(Platform& p, Scene& s, Image& img) {
+    Renderer& r = p.renderer();
+    Input input;
+    p.begin_frame(input);
+    r.begin_frame(p.width(), p.height());
+    r.draw_scene(s);
+    r.end_frame();
+    EXPECT_TRUE(r.read_frame(img));
+    p.present();
+}
+
+}  // namespace
+
+TEST(ViewOutlines, DrawnAroundOutlinedThingsOnlyInTheirColour) {
+    PlatformConfig cfg;
+    cfg.fixed_step = true;
+    cfg.fps_cap = 0;
+    std::string error;
+    auto platform = Platform::create(cfg, error);
+    ASSERT_TRUE(platform) << error;
+    if (!platform->renderer().draws()) GTEST_SKIP() << "no GPU renderer here";
+    Scene with, without;
+    build_outlined(with, true);
+    build_outlined(without, false);
+    Image a, b;
+    frame_of(*platform, with, a);
+    frame_of(*platform, without, b);
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    // Pixels the outlines darkened, in each half of the view; and the colour they took.
+    int left = 0, right = 0;
+    double r = 0, g = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            const uint8_t* p = a.rgba.data() + (size_t(y) * a.w + x) * 4;
+            const uint8_t* q = b.rgba.data() + (size_t(y) * a.w + x) * 4;
+            const float la = 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2];
+            const float lb = 0.3f * q[0] + 0.59f * q[1] + 0.11f * q[2];
+            if (!(la < lb * 0.7f)) continue;
+            (x < a.w / 2 ? left : right) += 1;
+            r += p[0], g += p[1];
+        }
+    // The red box's silhouette is some 400 pixels around; the slanted floor (outlined too) and
+    // the grey box (not) get no line anywhere.
+    EXPECT_GT(right, 150);
+    EXPECT_LT(left, 20) << "lines on a plane or around a thing without an outline";
+    // A hull's colour is the surface's, darkened: these lines are red, not black or grey.
+    EXPECT_GT(r, 1.5 * g) << "mean red " << r / std::max(right, 1) << " green "
+                          << g / std::max(right, 1);
 }
