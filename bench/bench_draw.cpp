@@ -287,17 +287,24 @@ int list_batches(std::string which) {
     };
     std::stable_sort(rows.begin(), rows.end(),
                      [&](const Row& a, const Row& b) { return tris(a.b) > tris(b.b); });
-    uint64_t total = 0;
+    uint64_t total = 0, total_verts = 0;
     for (const Row& r : rows) {
-        std::printf("%-11s %-36s shading %d%s  %5u triangles x %4u = %7llu\n", r.group,
-                    r.b->mesh->name.empty() ? "(unnamed)" : r.b->mesh->name.c_str(),
+        // Vertices: what the driver's vertex shader runs for, once per vertex of the mesh and
+        // instance at most (a CPU rasteriser does all of them on the drawing thread).
+        const uint64_t verts = uint64_t(std::min<size_t>(r.b->mesh->verts.size(), r.b->index_count)) *
+                               r.b->instance_count * (r.b->hull ? 2 : 1);
+        std::printf("%-11s %-36s shading %d%s  %5u triangles x %4u = %7llu, %7llu vertices\n",
+                    r.group, r.b->mesh->name.empty() ? "(unnamed)" : r.b->mesh->name.c_str(),
                     r.b->material ? int(r.b->material->shading) : -1, r.b->hull ? "+hull" : "     ",
                     r.b->index_count / 3, r.b->instance_count,
-                    static_cast<unsigned long long>(tris(r.b)));
+                    static_cast<unsigned long long>(tris(r.b)),
+                    static_cast<unsigned long long>(verts));
         total += tris(r.b);
+        total_verts += verts;
     }
-    std::printf("%zu batches, %llu triangles, %zu billboards\n", rows.size(),
-                static_cast<unsigned long long>(total), q.billboards.size());
+    std::printf("%zu batches, %llu triangles, %llu vertices, %zu billboards\n", rows.size(),
+                static_cast<unsigned long long>(total), static_cast<unsigned long long>(total_verts),
+                q.billboards.size());
     return 0;
 }
 
