@@ -1248,23 +1248,17 @@ private:
             fullscreen(bright_prog_);
             glUseProgram(blur_prog_.id);
             glUniform1i(blur_prog_.loc("u_tex"), 0);
-            // One blur across and one down, each a √2 wider step: the spread of two rounds
-            // of the same kernel at half the passes (every pass costs a CPU rasteriser a
-            // flush and a sweep of its threads).
+            // Each way a √2 wider step: the spread of two rounds of the same kernel.
             const float step = 1.41421f;
             glBindFramebuffer(GL_FRAMEBUFFER, vb.glow_fbo[1]);
             glBindTexture(GL_TEXTURE_2D, vb.glow_tex[0]);
-            glUniform2f(blur_prog_.loc("u_dir"), step / float(vb.gw), 0);
-            fullscreen(blur_prog_);
-            glBindFramebuffer(GL_FRAMEBUFFER, vb.glow_fbo[0]);
-            glBindTexture(GL_TEXTURE_2D, vb.glow_tex[1]);
-            glUniform2f(blur_prog_.loc("u_dir"), 0, step / float(vb.gh));
+            glUniform2f(blur_prog_.loc("u_step"), step / float(vb.gw), step / float(vb.gh));
             fullscreen(blur_prog_);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, final_fbo);
         glViewport(fx, fy, fw, fh);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, glow ? vb.glow_tex[0] : white_);
+        glBindTexture(GL_TEXTURE_2D, glow ? vb.glow_tex[1] : white_);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, vb.resolve_tex);
         // Without samples the edges are smoothed here, reading the scene at its own texels.

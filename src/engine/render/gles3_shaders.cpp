@@ -428,17 +428,21 @@ void main() {
 }
 )";
 
+// The two passes of the usual separable blur, across and down, taken in one: each of the 5 x 5
+// taps is a product of the two, which a filtered lookup gives exactly. The same picture with one
+// pass less (a CPU rasteriser waits for each pass to finish before the next can read it).
 const char* const BLUR_FS = R"(
 in vec2 v_uv;
 uniform sampler2D u_tex;
-uniform vec2 u_dir;  // one texel along the blur
+uniform vec2 u_step;  // one step of the blur across and down, in texture coordinates
 out vec4 o_color;
 void main() {
-    vec3 c = texture(u_tex, v_uv).rgb * 0.227;
-    c += texture(u_tex, v_uv + u_dir * 1.385).rgb * 0.316;
-    c += texture(u_tex, v_uv - u_dir * 1.385).rgb * 0.316;
-    c += texture(u_tex, v_uv + u_dir * 3.231).rgb * 0.07;
-    c += texture(u_tex, v_uv - u_dir * 3.231).rgb * 0.07;
+    const float o[5] = float[5](-3.231, -1.385, 0.0, 1.385, 3.231);
+    const float w[5] = float[5](0.07, 0.316, 0.227, 0.316, 0.07);
+    vec3 c = vec3(0.0);
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i)
+            c += texture(u_tex, v_uv + vec2(o[i], o[j]) * u_step).rgb * (w[i] * w[j]);
     o_color = vec4(c, 1.0);
 }
 )";
