@@ -934,12 +934,17 @@ private:
             set_view_uniforms(*p, vs);
             set_material_uniforms(*p, *b.material);
             set_render_state(*b.material);
-            glUniform1f(p->loc("u_outline_mask"),
-                        screen && vs.drawn_outlines ? (outlined(b) ? 1.0f : 0.0f) : -1.0f);
+            const bool additive = b.material->blend == Blend::Additive;
+            glUniform1f(p->loc("u_outline_mask"), !vs.drawn_outlines ? -1.0f
+                                                  : screen   ? (outlined(b) ? 1.0f : 0.0f)
+                                                  : additive ? 1.0f
+                                                             : -1.0f);
             // What lies over a solid thing veils its mark as much as its outline.
             if (vs.drawn_outlines && !solid_group && b.material->blend == Blend::Alpha)
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO,
                                     GL_ONE_MINUS_SRC_ALPHA);
+            if (vs.drawn_outlines && !solid_group && additive)
+                glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
             if (merged) {
                 glUniform1f(p->loc("u_outline_width"), b.hull->outline_width);
                 draw_with_hull(b, solid);

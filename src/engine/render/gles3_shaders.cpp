@@ -311,7 +311,11 @@ void main() {
     col += u_emission.rgb * u_emission.a;
     col = fog(col);
 #ifdef ADDITIVE
-    o_color = vec4(col * alpha, alpha);
+    // With the composite's outlines, light added over an outlined thing veils its mark by how
+    // bright it is: a faint glow leaves the line, a bright ring hides it as it would a hull.
+    vec3 added = col * alpha;
+    o_color = vec4(added, u_outline_mask < 0.0 ? alpha
+                                               : clamp(dot(added, vec3(0.3, 0.59, 0.11)), 0.0, 1.0));
 #else
     o_color = vec4(col, u_outline_mask < 0.0 ? alpha : u_outline_mask);
 #endif
