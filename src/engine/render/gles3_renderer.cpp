@@ -4,12 +4,12 @@
 //   shadow map of the sun (depth only, one batch per shadow-casting mesh), fitted to what the
 //     camera sees of the ground
 //   3D view into an HDR buffer at render scale, multisampled on a GPU and single-sampled on a CPU
-//     rasteriser: solid batches front to back (outline hulls after every surface), water
+//     rasteriser: solid batches front to back (each outlined one with its hull on a GPU), water
 //     (reading a copy of the solid world's depth for foam and shallows), the sky where nothing
 //     else is, translucent and additive batches, depth-tested billboards
-//   resolve (multisampled only), glow (bright pass + one blur each way at quarter size),
-//     composite: edge smoothing (single-sampled only), exposure, filmic curve, colour
-//     adjustment, gamma, scaled up to the window
+//   resolve (multisampled only), glow (bright pass + one blur at quarter size),
+//     composite: edge smoothing and outlines found in the depth (single-sampled only),
+//     exposure, filmic curve, colour adjustment, gamma, scaled up to the window
 //   billboards drawn over everything, at window resolution so labels stay crisp at any render
 //     scale; then the 2D interface
 //

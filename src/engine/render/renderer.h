@@ -43,7 +43,8 @@ enum class Pass : uint8_t {
     Shadow,       // the sun's depth map
     Sky,          // the background
     Scene,        // solid meshes
-    Outlines,     // the inverted hulls behind the solid meshes
+    Outlines,     // the inverted hulls behind the solid meshes, or without samples the lines
+                  // the composite finds in the depth instead
     Water,        // the sea
     Transparent,  // translucent and additive meshes
     Billboards,   // depth-tested pictures inside the 3D view
