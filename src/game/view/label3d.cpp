@@ -95,7 +95,8 @@ void blit(qm::Image& img, const qm::text::GlyphQuad& q, float ox, float oy, cons
     const int x0 = int(std::floor(q.x0 + ox)), x1 = int(std::ceil(q.x1 + ox));
     const int y0 = int(std::floor(q.y0 + oy)), y1 = int(std::ceil(q.y1 + oy));
     const float qw = std::max(1e-3f, q.x1 - q.x0), qh = std::max(1e-3f, q.y1 - q.y0);
-    const int xa = std::max(0, x0), xb = std::min(img.w, x1);
+    const int xa = std::max(0, x0);
+    int xb = std::min(img.w, x1);
     const int ya = std::max(0, y0), yb = std::min(img.h, y1);
     if (xa >= xb || ya >= yb) return;
     thread_local std::vector<LabelTap> col_taps, row_taps;
@@ -138,6 +139,29 @@ void blit(qm::Image& img, const qm::text::GlyphQuad& q, float ox, float oy, cons
     };
     const uint8_t* texels = page->rgba.data();
     const size_t pitch = size_t(page->w);
+    // A quad on whole pixels across (the usual case) reads one texel per pixel, the next texel
+    // for the next pixel: its row is one run of the page, walked without the column taps.
+    int run_x = xb, run_s = 0;
+    int first_s = 0, last_s = -1;  // the texels a row reads, for asking ahead
+    {
+        const int n = xb - xa;
+        int i = 0;
+        while (i < n && !cols[i].in) ++i;
+        int end = i;
+        while (end < n && cols[end].in && cols[end].w1 == 0 &&
+               cols[end].s0 == cols[i].s0 + (end - i))
+            ++end;
+        int last = n;
+        while (last > i && !cols[last - 1].in) --last;
+        if (i < n) first_s = cols[i].s0, last_s = cols[last - 1].s1;
+        // Columns outside [i, last) sample nothing: the walk leaves them out either way.
+        if (i < n) xb = xa + last;
+        if (plain && i < end && end == last) {
+            run_x = xa + i;
+            run_s = cols[i].s0;
+        }
+    }
+    const int run_n = xb - run_x;
     for (int y = ya; y < yb; ++y) {
         const LabelTap& ry = rows[size_t(y - ya)];
         if (!ry.in) continue;
@@ -147,6 +171,35 @@ void blit(qm::Image& img, const qm::text::GlyphQuad& q, float ox, float oy, cons
         // Glyph quads usually sit on whole pixels: then the fraction is exactly 0, the first
         // tap weighs exactly 1 and the others exactly 0, and the sum is that texel alone.
         const bool row_exact = ry.w1 == 0;
+        // The page's rows lie a page width apart, further than the cache guesses ahead: ask for
+        // the next row's texels while this one is blended.
+        if (y + 1 < yb && last_s >= first_s) {
+            const LabelTap& next = rows[size_t(y + 1 - ya)];
+            for (int r : {next.s0, next.s1}) {
+                const uint8_t* from = texels + (size_t(r) * pitch + size_t(first_s)) * 4;
+                const uint8_t* to = texels + (size_t(r) * pitch + size_t(last_s)) * 4;
+                for (const uint8_t* at = from; at <= to; at += 64) __builtin_prefetch(at);
+                if (next.s1 == next.s0) break;
+            }
+        }
+        if (row_exact && run_n > 0) {
+            const uint8_t* src = row0 + size_t(run_s) * 4 + 3;
+            uint8_t* d = line + size_t(run_x) * 4;
+            for (int k = 0; k < run_n; ++k, src += 4, d += 4) {
+                const uint8_t cover = *src;
+                if (cover == 0) continue;
+                // As blend() does, with the texel's opacity and its byte looked up.
+                const float a = ink.alpha[cover];
+                if (a == 0) continue;
+                if (a == 1 || (d[3] == 0 && solid_on_clear && a >= 0x1p-40f)) {
+                    d[0] = solid[0], d[1] = solid[1], d[2] = solid[2];
+                    d[3] = ink.alpha_byte[cover];
+                    continue;
+                }
+                blend(d, c.r, c.g, c.b, a);
+            }
+            continue;
+        }
         for (int x = xa; x < xb; ++x) {
             const LabelTap& cx = cols[size_t(x - xa)];
             if (!cx.in) continue;
