@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "alloc_count.h"
 #include "bench_automated_harbour.h"
@@ -13,6 +15,7 @@
 #include "game/harbour/stores.h"
 #include "game/hud/hud.h"
 #include "game/town/town.h"
+#include "game/view/label3d.h"
 
 namespace {
 
@@ -101,6 +104,30 @@ void BM_AutomatedHarbourSave(benchmark::State& st) {
     st.counters["riding"] = double(h.riding());
 }
 BENCHMARK(BM_AutomatedHarbourSave)->Unit(benchmark::kMillisecond);
+
+// One label picture as the late harbour paints them (the cannery's bar and count, emoji and
+// two lines). Argument 1 runs a frame's worth of other memory through the cache before each
+// paint, as a frame of logic does between two paints.
+void BM_LabelPaint(benchmark::State& st) {
+    const std::string text = "🥫 ▰▰▰▰▰▱▱▱\n600/900";
+    const qm::Color fill{1, 1, 1, 1}, outline{0.063f, 0.188f, 0.29f, 1};
+    qm::Image img;
+    paint_text_into(img, text, 40, 14, fill, outline);
+    std::vector<uint8_t> other(size_t(8) << 20, 1);
+    uint64_t sum = 0;
+    for (auto _ : st) {
+        if (st.range(0)) {
+            st.PauseTiming();
+            for (size_t i = 0; i < other.size(); i += 64) sum += ++other[i];
+            st.ResumeTiming();
+        }
+        paint_text_into(img, text, 40, 14, fill, outline);
+        benchmark::DoNotOptimize(img.rgba.data());
+    }
+    benchmark::DoNotOptimize(sum);
+    st.counters["pixels"] = double(img.w) * double(img.h);
+}
+BENCHMARK(BM_LabelPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
