@@ -200,6 +200,19 @@ void blit(qm::Image& img, const qm::text::GlyphQuad& q, float ox, float oy, cons
             }
             continue;
         }
+        if (run_n > 0) {
+            // Between two rows of the page (a second line rarely sits on whole pixels): the
+            // four-tap sum with its two zero-weight taps left out, which adds nothing to it.
+            const uint8_t* src0 = row0 + size_t(run_s) * 4 + 3;
+            const uint8_t* src1 = row1 + size_t(run_s) * 4 + 3;
+            uint8_t* d = line + size_t(run_x) * 4;
+            for (int k = 0; k < run_n; ++k, src0 += 4, src1 += 4, d += 4) {
+                if ((*src0 | *src1) == 0) continue;
+                const float pa = ry.w0 * float(*src0) / 255.0f + ry.w1 * float(*src1) / 255.0f;
+                blend(d, c.r, c.g, c.b, pa * c.a);
+            }
+            continue;
+        }
         for (int x = xa; x < xb; ++x) {
             const LabelTap& cx = cols[size_t(x - xa)];
             if (!cx.in) continue;
@@ -221,6 +234,15 @@ void blit(qm::Image& img, const qm::text::GlyphQuad& q, float ox, float oy, cons
                 } else {
                     blend(d, unit[t0[0]], unit[t0[1]], unit[t0[2]], unit[cover] * c.a);
                 }
+                continue;
+            }
+            if (plain && row_exact) {
+                // Between two texels of one row: the same sum with the other row's zero weights
+                // left out.
+                const uint8_t a0 = row0[size_t(cx.s0) * 4 + 3], a1 = row0[size_t(cx.s1) * 4 + 3];
+                if ((a0 | a1) == 0) continue;
+                const float pa = cx.w0 * float(a0) / 255.0f + cx.w1 * float(a1) / 255.0f;
+                blend(d, c.r, c.g, c.b, pa * c.a);
                 continue;
             }
             const uint8_t* s[4] = {row0 + size_t(cx.s0) * 4, row0 + size_t(cx.s1) * 4,
