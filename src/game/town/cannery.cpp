@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/scene/scene.h"
 #include "game/host/harbour.h"
@@ -281,15 +282,25 @@ void Cannery::_label() {
     shown_out_ = int(std::min<int64_t>(n_out, 1 << 30));
     shown_cap_ = cap;
     shown_mode_ = mode;
-    const std::string count = std::to_string(n_out) + "/" + std::to_string(cap);
+    std::string& text = status_text_;
+    text.clear();
     if (running) {
-        std::string bar = "🥫 ";
-        for (int i = 0; i < CELLS; ++i) bar += i < cells ? "▰" : "▱";
-        status.set_text(bar + "\n" + count);
+        text += "🥫 ";
+        for (int i = 0; i < CELLS; ++i) text += i < cells ? "▰" : "▱";
+        text += '\n';
+    }
+    char count[48];
+    const int len = std::snprintf(count, sizeof count, "%lld/%d", static_cast<long long>(n_out), cap);
+    text.append(count, size_t(std::clamp(len, 0, int(sizeof count) - 1)));
+    if (running) {
+        status.set_text(text);
         status.set_outline_color(OUT_RUN);
         return;
     }
-    status.set_text(any ? count : g.t("noCanFish"));
+    if (any)
+        status.set_text(text);
+    else
+        status.set_text(g.t("noCanFish"));
     status.set_outline_color(n_out < cap ? OUT_IDLE : OUT_FULL);
 }
 

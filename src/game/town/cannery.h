@@ -71,6 +71,8 @@ private:
     qm::Node* root_ = nullptr;
     // The label's look as last written, so an unchanged status formats nothing.
     int shown_cells_ = -1, shown_out_ = -1, shown_cap_ = -1, shown_mode_ = -1;
+    // The status text is made here, in room kept from the last time.
+    std::string status_text_;
     // Finished batch records, emptied and kept: a new batch is written into one of these, so
     // the lines turning over several batches a second make no JSON objects once warmed up.
     std::vector<qm::Json> spare_batches_;

@@ -381,7 +381,8 @@ int Label3D::repaints() const {
 
 void Label3D::set_text(std::string_view text) {
     if (text == text_ && paint_ && paint_->painted) return;
-    text_ = std::string(text);
+    // Into the room the last text had: a counter's texts are all about one length.
+    text_.assign(text.data(), text.size());
     repaint();
 }
 
