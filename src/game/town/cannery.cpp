@@ -290,7 +290,8 @@ void Cannery::_label() {
         text += '\n';
     }
     char count[48];
-    const int len = std::snprintf(count, sizeof count, "%lld/%d", static_cast<long long>(n_out), cap);
+    const int len =
+        std::snprintf(count, sizeof count, "%lld/%d", static_cast<long long>(n_out), cap);
     text.append(count, size_t(std::clamp(len, 0, int(sizeof count) - 1)));
     if (running) {
         status.set_text(text);
