@@ -137,6 +137,18 @@ void blit(qm::Image& img, const qm::text::GlyphQuad& q, float ox, float oy, cons
         for (int ch = 0; ch < 3; ++ch) d[ch] = label_byte(mixed[ch]);
         d[3] = label_byte(oa);
     };
+    // One texel of plain ink by its coverage: as blend() does, with the opacity and its byte
+    // looked up, and a solid texel over a clear pixel set outright.
+    auto ink_cover = [&](uint8_t* d, uint8_t cover) {
+        const float a = ink.alpha[cover];
+        if (a == 0) return;
+        if (a == 1 || (d[3] == 0 && solid_on_clear && a >= 0x1p-40f)) {
+            d[0] = solid[0], d[1] = solid[1], d[2] = solid[2];
+            d[3] = ink.alpha_byte[cover];
+            return;
+        }
+        blend(d, c.r, c.g, c.b, a);
+    };
     const uint8_t* texels = page->rgba.data();
     const size_t pitch = size_t(page->w);
     // A quad on whole pixels across (the usual case) reads one texel per pixel, the next texel
@@ -186,17 +198,7 @@ void blit(qm::Image& img, const qm::text::GlyphQuad& q, float ox, float oy, cons
             const uint8_t* src = row0 + size_t(run_s) * 4 + 3;
             uint8_t* d = line + size_t(run_x) * 4;
             for (int k = 0; k < run_n; ++k, src += 4, d += 4) {
-                const uint8_t cover = *src;
-                if (cover == 0) continue;
-                // As blend() does, with the texel's opacity and its byte looked up.
-                const float a = ink.alpha[cover];
-                if (a == 0) continue;
-                if (a == 1 || (d[3] == 0 && solid_on_clear && a >= 0x1p-40f)) {
-                    d[0] = solid[0], d[1] = solid[1], d[2] = solid[2];
-                    d[3] = ink.alpha_byte[cover];
-                    continue;
-                }
-                blend(d, c.r, c.g, c.b, a);
+                if (*src) ink_cover(d, *src);
             }
             continue;
         }
@@ -222,15 +224,7 @@ void blit(qm::Image& img, const qm::text::GlyphQuad& q, float ox, float oy, cons
                 const uint8_t cover = t0[3];
                 if (cover == 0) continue;
                 if (plain) {
-                    // As blend() does, with the texel's opacity and its byte looked up.
-                    const float a = ink.alpha[cover];
-                    if (a == 0) continue;
-                    if (a == 1 || (d[3] == 0 && solid_on_clear && a >= 0x1p-40f)) {
-                        d[0] = solid[0], d[1] = solid[1], d[2] = solid[2];
-                        d[3] = ink.alpha_byte[cover];
-                        continue;
-                    }
-                    blend(d, c.r, c.g, c.b, a);
+                    ink_cover(d, cover);
                 } else {
                     blend(d, unit[t0[0]], unit[t0[1]], unit[t0[2]], unit[cover] * c.a);
                 }
