@@ -51,6 +51,21 @@ const std::shared_ptr<Mesh>* Mesh::level_ref(float px) const {
     return out;
 }
 
+bool Mesh::set_caster(std::shared_ptr<Mesh> stand_in, float below_px) {
+    if (!stand_in || stand_in.get() == this || stand_in->primitive != Primitive::Triangles ||
+        primitive != Primitive::Triangles || stand_in->indices.empty() || !(below_px > 0) ||
+        stand_in->triangle_count() >= lightest().triangle_count())
+        return false;
+    caster_ = MeshLevel{std::move(stand_in), below_px};
+    caster_version_ = version;
+    return true;
+}
+
+const std::shared_ptr<Mesh>* Mesh::caster_ref(float px) const {
+    if (!caster_.mesh || caster_version_ != version || !(px < caster_.below_px)) return nullptr;
+    return &caster_.mesh;
+}
+
 const Mesh& Mesh::level_for(float px) const {
     const std::shared_ptr<Mesh>* l = level_ref(px);
     return l ? **l : *this;

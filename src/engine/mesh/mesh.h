@@ -113,6 +113,13 @@ public:
     const Mesh& lightest() const { return level_for(0.0f); }
     // The shared handle of the level drawn at `px`, or nullptr when that is this mesh.
     const std::shared_ptr<Mesh>* level_ref(float px) const;
+    // A stand-in for the shadow map, drawn for a moving copy whose shadow is shorter than
+    // `below_px` pixels would be: only its outline counts there, so it may leave out what hides
+    // inside it. Refused (false) unless it is a non-empty triangle mesh lighter than every
+    // level; like the levels it stands for this mesh as it was when it was set.
+    bool set_caster(std::shared_ptr<Mesh> stand_in, float below_px);
+    // The stand-in for a shadow `px` pixels long, or nullptr.
+    const std::shared_ptr<Mesh>* caster_ref(float px) const;
 
     // Recomputes smooth normals from the triangles.
     void compute_normals();
@@ -124,6 +131,8 @@ public:
 
 private:
     uint32_t levels_version_ = 0;  // `version` when the levels were added
+    MeshLevel caster_;
+    uint32_t caster_version_ = 0;
     mutable Aabb bounds_;
     mutable bool bounds_valid_ = false;
     mutable uint32_t bounds_version_ = ~0u;

@@ -251,7 +251,11 @@ void RenderQueue::build(const Scene& scene, float aspect, bool shadows) {
                     // that holds its outline there: the filter spreads every shadow edge over
                     // two texels, so N texels show what N / 2 pixels would.
                     const float texels = wb.largest_extent() / shadow_view.texel;
-                    const MeshRef* build = still ? nullptr : mesh->level_ref(0.5f * texels);
+                    const MeshRef* build = nullptr;
+                    if (!still) {
+                        build = mesh->caster_ref(0.5f * texels);
+                        if (!build) build = mesh->level_ref(0.5f * texels);
+                    }
                     const Mesh* caster = coarse_caster(build ? *build : part.mesh, texels);
                     add(cast_map, cast_pending, cast_used, caster, 0,
                         uint32_t(caster->indices.size()), nullptr, inst, 0, true);

@@ -54,6 +54,12 @@ qm::MeshRef build_levels(const std::function<void(Kit&)>& build) {
         k.mesh->name = full.mesh->name;
         full.mesh->add_level(k.mesh, px);
     }
+    Kit stand_in;
+    stand_in.px_per_unit = CASTER_PX / extent;
+    stand_in.caster = true;
+    build(stand_in);
+    stand_in.mesh->name = full.mesh->name;
+    full.mesh->set_caster(stand_in.mesh, CASTER_PX);
     return full.mesh;
 }
 
@@ -124,6 +130,7 @@ void register_mesh(std::string path, std::function<void(Kit&)> build) {
             *cache = build_levels(build);
             (*cache)->name = name;
             for (qm::MeshLevel& l : (*cache)->levels) l.mesh->name = name;
+            if (const qm::MeshRef* c = (*cache)->caster_ref(0.0f)) (*c)->name = name;
         }
         return kit_node(s, *cache, parent, name);
     });

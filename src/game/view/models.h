@@ -28,6 +28,9 @@ public:
     // stays within TOLERANCE_PX of the true curve there (never more than up close).
     float px_per_unit = 0;
     static constexpr float TOLERANCE_PX = 0.75f;
+    // Building the stand-in drawn into the shadow map while the model moves: parts that hide
+    // inside its outline may be left out.
+    bool caster = false;
 
     // Shapes centred at `pos`, turned by yaw-pitch-roll `rot`, coloured `c`.
     Kit& box(const qm::vec3& size, const qm::vec3& pos, const qm::Color& c,
@@ -63,6 +66,9 @@ using Builder = std::function<qm::Node*(qm::Scene&, qm::Node* parent)>;
 // A model built up close and again for each size in LEVEL_PX, the lighter builds its levels
 // (qm::MeshLevel), each drawn while the model looks shorter than its size.
 inline constexpr float LEVEL_PX[] = {64.0f, 44.0f, 22.0f};
+// The size the shadow stand-in is built for (qm::Mesh::set_caster): moving belt items cast
+// shadows of about twenty texels, which the filter shows as about ten pixels would look.
+inline constexpr float CASTER_PX = 11.0f;
 qm::MeshRef build_levels(const std::function<void(Kit&)>& build);
 // A builder that makes one shared mesh (built on first use) and instances it.
 void register_mesh(std::string path, std::function<void(Kit&)> build);

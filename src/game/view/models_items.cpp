@@ -17,10 +17,13 @@ void register_items() {
     register_mesh("food/fish.glb", [](Kit& k) {
         // Along +z, 0.68 long; white so the species colour tints it.
         k.ball(1.0f, {0, 0.1f, 0.02f}, col(0xFFFFFF), {0.1f, 0.13f, 0.27f}, 10, 6);
-        k.ball(1.0f, {0, 0.06f, 0.04f}, col(0xF4F0E6), {0.085f, 0.08f, 0.22f}, 8, 5);  // belly
+        // The belly and the eyes barely leave the body's outline.
+        if (!k.caster)
+            k.ball(1.0f, {0, 0.06f, 0.04f}, col(0xF4F0E6), {0.085f, 0.08f, 0.22f}, 8, 5);
         k.box({0.02f, 0.16f, 0.16f}, {0, 0.11f, -0.3f}, col(0xC8C8C8), {0, 0.6f, 0});
         k.box({0.02f, 0.16f, 0.16f}, {0, 0.11f, -0.3f}, col(0xC8C8C8), {0, -0.6f, 0});
         k.box({0.02f, 0.08f, 0.16f}, {0, 0.24f, 0.0f}, col(0xC8C8C8), {-0.3f, 0, 0});  // dorsal fin
+        if (k.caster) return;
         k.ball(0.028f, {0.075f, 0.14f, 0.19f}, col(0xFFFFFF), vec3(1), 6, 4);
         k.ball(0.028f, {-0.075f, 0.14f, 0.19f}, col(0xFFFFFF), vec3(1), 6, 4);
         k.ball(0.016f, {0.09f, 0.14f, 0.2f}, col(0x101018), vec3(1), 6, 4);
