@@ -223,3 +223,33 @@ TEST(Mesh, LevelsAreLighterBuildsPickedBySize) {
     EXPECT_EQ(full->levels.size(), 1u);
     EXPECT_NE(&full->level_for(1), full.get());
 }
+
+TEST(Mesh, ShadowStandInIsLighterThanEveryLevelAndOnlyForSmallShadows) {
+    auto full = mesh::sphere(0.5f, 16, 8);
+    ASSERT_TRUE(full->add_level(mesh::sphere(0.5f, 8, 4), 20));
+    auto lines = mesh::sphere(0.5f, 4, 2);
+    lines->primitive = Primitive::Lines;
+    const struct {
+        const char* what;
+        MeshRef mesh;
+        float below_px;
+    } refused[] = {
+        {"as heavy as the lightest level", mesh::sphere(0.5f, 8, 4), 10},
+        {"lines", lines, 10},
+        {"empty", std::make_shared<Mesh>(), 10},
+        {"no size", mesh::sphere(0.5f, 4, 2), 0},
+        {"itself", full, 10},
+    };
+    for (const auto& r : refused) EXPECT_FALSE(full->set_caster(r.mesh, r.below_px)) << r.what;
+    EXPECT_EQ(full->caster_ref(1), nullptr);
+
+    auto stand_in = mesh::sphere(0.5f, 4, 2);
+    ASSERT_TRUE(full->set_caster(stand_in, 10));
+    ASSERT_NE(full->caster_ref(9.9f), nullptr);
+    EXPECT_EQ(*full->caster_ref(9.9f), stand_in);
+    EXPECT_EQ(full->caster_ref(10), nullptr) << "a larger shadow shows more than it holds";
+
+    // Changed after it was made, it no longer stands for the mesh.
+    full->touch();
+    EXPECT_EQ(full->caster_ref(1), nullptr);
+}

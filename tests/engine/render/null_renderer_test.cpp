@@ -294,3 +294,32 @@ TEST(Batching, LevelsAreChosenBySizeAndMovingShadowsUseTheLightest) {
         }
     }
 }
+
+// A shadow stand-in replaces the lightest level for a moving copy's shadow only, and only while
+// that shadow is small; the view and the kept shadow of a still copy show the mesh itself.
+TEST(Batching, MovingSmallShadowsUseTheStandIn) {
+    auto full = mesh::sphere(0.5f, 16, 8);
+    auto low = mesh::sphere(0.5f, 6, 3), stand_in = mesh::sphere(0.5f, 4, 2);
+    ASSERT_TRUE(full->add_level(low, 20));
+    for (float below_px : {1e6f, 1e-3f}) {
+        ASSERT_TRUE(full->set_caster(stand_in, below_px));
+        World w;
+        w.s.camera.position = {0, 2.4f, 3.2f};
+        w.s.camera.look_at({0, 0, 0});
+        Node* n = w.s.create();
+        n->set_mesh(full, make_toon(hex("FFB547")));
+        RenderQueue q;
+        q.view_height_px = 975;
+        for (int frame = 0; frame < 3; ++frame) {
+            const bool moving = frame < 2;
+            if (moving) n->translate({0.01f, 0, 0});
+            w.s.update_transforms();
+            q.build(w.s, 450.0f / 975.0f, true);
+            ASSERT_EQ(q.group(DrawGroup::Opaque).size(), 1u);
+            EXPECT_EQ(q.group(DrawGroup::Opaque)[0].mesh, full.get());
+            ASSERT_EQ(q.shadow.size(), 1u);
+            const Mesh* cast = !moving ? full.get() : below_px > 1 ? stand_in.get() : low.get();
+            EXPECT_EQ(q.shadow[0].mesh, cast) << below_px << " px, frame " << frame;
+        }
+    }
+}
