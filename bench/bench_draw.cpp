@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -217,6 +218,12 @@ void BM_StartupToFirstFrame(benchmark::State& st) {
 // `--shots=DIR`: instead of measuring, writes DIR/<harbour>_<size>_<graphics>.png of every case
 // after the same warm-up, for comparing the look before and after a change to the drawing.
 int write_shots(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "cannot make %s: %s\n", dir.c_str(), ec.message().c_str());
+        return 1;
+    }
     int failed = 0;
     for (Kind k : {Kind::Fresh, Kind::R5, Kind::Late})
         for (auto [w, h] : {std::pair{450, 975}, std::pair{1080, 2340}})
