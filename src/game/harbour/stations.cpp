@@ -176,7 +176,12 @@ void Stations::_refresh_stations() {
             sub = "⬆ " + std::to_string(info.afford);
         else
             sub = g.money(double(std::max<int64_t>(0, info.cheapest)));
-        mk.label.set_text(mk.icon + " " + g.t("st_" + mk.id) + "\n" + sub);
+        marker_text_.assign(mk.icon);
+        marker_text_ += ' ';
+        marker_text_ += g.t("st_" + mk.id);
+        marker_text_ += '\n';
+        marker_text_ += sub;
+        mk.label.set_text(marker_text_);
         mk.label.set_outline_color(mk.hot ? OUTLINE_HOT : OUTLINE_COLD);
     }
     const std::string& open = h_.hud().panel_open;

@@ -65,6 +65,8 @@ public:
 
     Info _station_info(std::string_view id) const;
     void _refresh_stations();
+    // The marker text is put together here, so an unchanged label costs no new string.
+    std::string marker_text_;
     void _open_station(const std::string& id);
     void _fill_station_panel(const std::string& id);
     bool _buy(const std::string& id);

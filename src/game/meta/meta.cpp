@@ -80,7 +80,8 @@ void Meta::step(double dt) {
 }
 
 void Meta::_refresh_ui() {
-    hud.update_chests(_slot_info());
+    _fill_slot_info(slots_seen_);
+    hud.update_chests(slots_seen_);
     hud.update_missions_badge(g.missions_claimable());
     _check_voyage();
     // The event pill is the festival's: it shows and fills it once the week has an event.

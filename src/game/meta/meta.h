@@ -74,6 +74,8 @@ public:
     void _after_rewards();
     bool _spend(int64_t cost);
     std::vector<hud::ChestSlot> _slot_info() const;
+    // Fills the slots in place: the HUD asks five times a second, and the rows keep their room.
+    void _fill_slot_info(std::vector<hud::ChestSlot>& out) const;
     void _chest_panel(int i);
     void _check_sales_chest();
     // Shows a reward list with the reveal; while a reveal is showing, the list waits its turn
@@ -139,6 +141,7 @@ public:
     Hud& hud;
 
 private:
+    std::vector<hud::ChestSlot> slots_seen_;
     struct PendingReveal {
         std::string title;
         qm::ImageRef chest;

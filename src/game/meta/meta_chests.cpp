@@ -50,20 +50,33 @@ std::string meta_parts::chest_contents_line(Game& g, const Data::ChestKind& c, b
 
 std::vector<hud::ChestSlot> Meta::_slot_info() const {
     std::vector<hud::ChestSlot> out;
+    _fill_slot_info(out);
+    return out;
+}
+
+void Meta::_fill_slot_info(std::vector<hud::ChestSlot>& out) const {
+    out.resize(static_cast<size_t>(Game::CHEST_SLOTS));
     const bool unlocking = g.any_unlocking();
+    // Assigning into the kept strings reuses their room; a moved-in temporary would not.
+    auto set = [](hud::ChestSlot& row, std::string_view kind, std::string_view state,
+                  std::string_view text) {
+        row.kind.assign(kind);
+        row.state.assign(state);
+        row.text.assign(text);
+    };
     for (int i = 0; i < Game::CHEST_SLOTS; ++i) {
+        hud::ChestSlot& row = out[static_cast<size_t>(i)];
         const std::string k = slot_kind(g, i);
         if (k.empty()) {
-            out.push_back({"", "empty", ""});
+            set(row, "", "empty", "");
         } else if (!started(g, i)) {
-            out.push_back({k, "locked", (unlocking ? "" : "🔓 ") + g.fmt_dur(g.chest_unlock(k))});
+            set(row, k, "locked", (unlocking ? "" : "🔓 ") + g.fmt_dur(g.chest_unlock(k)));
         } else if (const double left = g.chest_left(i); left > 0.0) {
-            out.push_back({k, "unlocking", "⏱ " + Hud::_clock(left)});
+            set(row, k, "unlocking", "⏱ " + Hud::_clock(left));
         } else {
-            out.push_back({k, "ready", g.t("open_") + "!"});
+            set(row, k, "ready", g.t("open_") + "!");
         }
     }
-    return out;
 }
 
 void Meta::_chest_action(int i) {
