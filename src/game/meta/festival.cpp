@@ -82,7 +82,24 @@ std::string Festival::pill_text() {
 void Festival::_refresh_pill() {
     const bool on = g.has_feat("missions") || js::i64(g.s, "rebirths", 0) > 0;
     hud.set_event_visible(on);
-    if (on) hud.set_event(pill_text());
+    if (!on) return;
+    const Game::EventPeriod period = g.event_period();
+    const bool gift = g.fest_claimable() > 0;
+    const std::string left = g.fmt_dur(std::max(0.0, period.end - g.now()));
+    const std::string lang = g.lang();
+    PillSeen& seen = pill_seen_;
+    if (seen.built && seen.source == period.source && seen.start == period.start &&
+        seen.end == period.end && seen.gift == gift && seen.left == left &&
+        seen.lang == lang)
+        return;
+    seen.source = period.source;
+    seen.start = period.start;
+    seen.end = period.end;
+    seen.gift = gift;
+    seen.left.assign(left);
+    seen.lang.assign(lang);
+    seen.built = true;
+    hud.set_event(pill_text());
 }
 
 // ---- the festival screen -----------------------------------------------------------------------

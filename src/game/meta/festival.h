@@ -69,4 +69,11 @@ private:
     Hud& hud;
     double ui_t_ = 0.0;
     int sub_ = -1;
+    // What the pill was last built from: it is built again only when one of them has changed.
+    struct PillSeen {
+        const void* source = nullptr;
+        double start = 0.0, end = 0.0;
+        std::string lang, left;
+        bool gift = false, built = false;
+    } pill_seen_;
 };

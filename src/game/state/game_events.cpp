@@ -244,16 +244,25 @@ double Game::event_factor(std::string_view kind) const {
     return 1.0;
 }
 
+Game::EventPeriod Game::event_period() const {
+    const EventPick p = pick_event(*this);
+    return {p.downloaded ? static_cast<const void*>(p.downloaded) : p.row, p.start, p.end};
+}
+
 std::string Game::fest_key() const {
-    const Event ev = event();
-    return ev.id + ":" + std::to_string(whole_hours(ev.start)) + ":" +
-           std::to_string(whole_hours(ev.end));
+    // Only the id: the points are counted many times a second, and the texts are not needed.
+    const EventPick p = pick_event(*this);
+    std::string id = p.downloaded ? read_text(*p.downloaded, "id", EV_ID_MAX) : std::string(p.row->id);
+    if (p.downloaded && id.empty()) id = "event";
+    return id + ":" + std::to_string(whole_hours(p.start)) + ":" +
+           std::to_string(whole_hours(p.end));
 }
 
 Json& Game::fest_state() {
     const std::string key = fest_key();
     Json& f = js::obj(s, K_FEST);
-    if (js::str(f, "key", "") != key) f = Json{{"key", key}, {"pts", 0}, {"got", 0}};
+    const Json* had = f.is_object() ? &js::at(f, "key") : nullptr;
+    if (!had || !had->is_string() || had->get_ref<const std::string&>() != key) f = Json{{"key", key}, {"pts", 0}, {"got", 0}};
     // A damaged record must not claim steps that do not exist or earn from negative points.
     const int64_t steps = static_cast<int64_t>(Data::FEST_STEPS.size());
     f["got"] = std::clamp<int64_t>(js::i64(f, "got", 0), 0, steps);

@@ -560,6 +560,13 @@ public:
     // A downloaded event running now, else the weekend festival on the local Saturday and
     // Sunday, else the week's event (weeks begin on Monday 00:00 UTC).
     Event event() const;
+    // Which event runs now and for which period, without building its texts: enough for a view
+    // to tell whether what it shows is still current.
+    struct EventPeriod {
+        const void* source = nullptr;
+        double start = 0.0, end = 0.0;
+    };
+    EventPeriod event_period() const;
     // The festival period's key: the event's id, its start and its end in whole hours.
     std::string fest_key() const;
     // The festival state {"key", "pts", "got"}, started afresh when the period has changed.

@@ -39,6 +39,21 @@ TEST_F(FestivalTest, PillWaitsForMissionsThenNamesTheEventAndItsTime) {
     EXPECT_EQ(panel().title, "🍽 Restaurant Festival");
 }
 
+// The pill is built again only when what it shows has changed: a language switch must still
+// reach it between two ticks of its clock.
+TEST_F(FestivalTest, PillFollowsALanguageSwitch) {
+    missions_open();
+    step_all(0.3);
+    const std::string english = hud->event_text();
+    g.s["lang"] = "tr";
+    step_all(0.3);
+    EXPECT_NE(hud->event_text(), english);
+    EXPECT_EQ(hud->event_text(), fest->pill_text());
+    g.s["lang"] = "en";
+    step_all(0.3);
+    EXPECT_EQ(hud->event_text(), english);
+}
+
 TEST_F(FestivalTest, HarbourDeedsArriveAsPoints) {
     owner->events.festival.emit(6);
     EXPECT_EQ(g.fest_points(), 0);  // missions are not open yet
