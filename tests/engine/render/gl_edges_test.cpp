@@ -4,6 +4,7 @@
 // rasteriser, only where an outlined thing stands in front of something.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,17 @@ void build(Scene& s) {
     s.camera.look_at({0, 0, 0});
 }
 
-// Pixels between black and white: the smoothed steps along the square's edges.
-int greys(Platform& p, Scene& s) {
+// A window stepped by fixed frames, as fast as it draws.
+std::unique_ptr<Platform> open_window(std::string& error) {
+    PlatformConfig cfg;
+    cfg.fixed_step = true;
+    cfg.fps_cap = 0;
+    return Platform::create(cfg, error);
+}
+
+// One frame of `s`, read back.
+void frame_of(Platform& p, Scene& s, Image& img) {
     Renderer& r = p.renderer();
-    Image img;
     Input input;
     p.begin_frame(input);
     r.begin_frame(p.width(), p.height());
@@ -44,6 +52,12 @@ int greys(Platform& p, Scene& s) {
     r.end_frame();
     EXPECT_TRUE(r.read_frame(img));
     p.present();
+}
+
+// Pixels between black and white: the smoothed steps along the square's edges.
+int greys(Platform& p, Scene& s) {
+    Image img;
+    frame_of(p, s, img);
     int n = 0;
     for (size_t i = 0; i + 3 < img.rgba.size(); i += 4)
         if (img.rgba[i + 1] > 40 && img.rgba[i + 1] < 215) ++n;
@@ -53,11 +67,8 @@ int greys(Platform& p, Scene& s) {
 }  // namespace
 
 TEST(ViewEdges, AreSmoothedWithOrWithoutSamples) {
-    PlatformConfig cfg;
-    cfg.fixed_step = true;
-    cfg.fps_cap = 0;
     std::string error;
-    auto platform = Platform::create(cfg, error);
+    auto platform = open_window(error);
     ASSERT_TRUE(platform) << error;
     if (!platform->renderer().draws()) GTEST_SKIP() << "no GPU renderer here";
     Scene s;
@@ -101,25 +112,11 @@ void build_outlined(Scene& s, bool outlines) {
     s.camera.look_at({0, 0, -2});
 }
 
-void frame_of(Platform& p, Scene& s, Image& img) {
-    Renderer& r = p.renderer();
-    Input input;
-    p.begin_frame(input);
-    r.begin_frame(p.width(), p.height());
-    r.draw_scene(s);
-    r.end_frame();
-    EXPECT_TRUE(r.read_frame(img));
-    p.present();
-}
-
 }  // namespace
 
 TEST(ViewOutlines, DrawnAroundOutlinedThingsOnlyInTheirColour) {
-    PlatformConfig cfg;
-    cfg.fixed_step = true;
-    cfg.fps_cap = 0;
     std::string error;
-    auto platform = Platform::create(cfg, error);
+    auto platform = open_window(error);
     ASSERT_TRUE(platform) << error;
     if (!platform->renderer().draws()) GTEST_SKIP() << "no GPU renderer here";
     Scene with, without;
