@@ -42,9 +42,10 @@ int Kit::sides(float r, int full, int least, float turn) const {
     return std::clamp(int(std::ceil(turn / step - 1e-3f)), least, full);
 }
 
-qm::MeshRef build_levels(const std::function<void(Kit&)>& build) {
+qm::MeshRef build_levels(const std::function<void(Kit&)>& build, const std::string& name) {
     Kit full;
     build(full);
+    if (!name.empty()) full.mesh->name = name;
     const float extent = full.mesh->bounds().largest_extent();
     if (!(extent > 0)) return full.mesh;
     for (float px : LEVEL_PX) {
@@ -127,10 +128,7 @@ void register_mesh(std::string path, std::function<void(Kit&)> build) {
     std::string name = path;
     register_builder(std::move(path), [cache, build, name](qm::Scene& s, qm::Node* parent) {
         if (!*cache) {
-            *cache = build_levels(build);
-            (*cache)->name = name;
-            for (qm::MeshLevel& l : (*cache)->levels) l.mesh->name = name;
-            if (const qm::MeshRef* c = (*cache)->caster_ref(0.0f)) (*c)->name = name;
+            *cache = build_levels(build, name);
         }
         return kit_node(s, *cache, parent, name);
     });

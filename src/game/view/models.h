@@ -69,7 +69,8 @@ inline constexpr float LEVEL_PX[] = {64.0f, 44.0f, 22.0f};
 // The size the shadow stand-in is built for (qm::Mesh::set_caster): moving belt items cast
 // shadows of about twenty texels, which the filter shows as about ten pixels would look.
 inline constexpr float CASTER_PX = 11.0f;
-qm::MeshRef build_levels(const std::function<void(Kit&)>& build);
+// Every build takes `name` when one is given, else the name the full build gave itself.
+qm::MeshRef build_levels(const std::function<void(Kit&)>& build, const std::string& name = {});
 // A builder that makes one shared mesh (built on first use) and instances it.
 void register_mesh(std::string path, std::function<void(Kit&)> build);
 void register_builder(std::string path, Builder b);
