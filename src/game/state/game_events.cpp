@@ -120,13 +120,18 @@ bool downloaded_period(const Json& e, double& start, double& end) {
 
 // The whole event of a downloaded record whose period was already found usable. The server is
 // expected to send complete records; what it leaves out gets a neutral stand-in.
+// A downloaded event's id, "event" when it gives none.
+std::string downloaded_id(const Json& e) {
+    std::string id = read_text(e, "id", EV_ID_MAX);
+    return id.empty() ? "event" : id;
+}
+
 Game::Event downloaded_event(const Json& e, double start, double end) {
     Game::Event ev;
     ev.downloaded = true;
     ev.start = start;
     ev.end = end;
-    ev.id = read_text(e, "id", EV_ID_MAX);
-    if (ev.id.empty()) ev.id = "event";
+    ev.id = downloaded_id(e);
     ev.icon = read_text(e, "icon", EV_ICON_MAX);
     if (ev.icon.empty()) ev.icon = "🎉";
     ev.tr = read_text(e, "tr", EV_NAME_MAX);
@@ -252,8 +257,7 @@ Game::EventPeriod Game::event_period() const {
 std::string Game::fest_key() const {
     // Only the id: the points are counted many times a second, and the texts are not needed.
     const EventPick p = pick_event(*this);
-    std::string id = p.downloaded ? read_text(*p.downloaded, "id", EV_ID_MAX) : std::string(p.row->id);
-    if (p.downloaded && id.empty()) id = "event";
+    const std::string id = p.downloaded ? downloaded_id(*p.downloaded) : std::string(p.row->id);
     return id + ":" + std::to_string(whole_hours(p.start)) + ":" +
            std::to_string(whole_hours(p.end));
 }
@@ -261,8 +265,10 @@ std::string Game::fest_key() const {
 Json& Game::fest_state() {
     const std::string key = fest_key();
     Json& f = js::obj(s, K_FEST);
-    const Json* had = f.is_object() ? &js::at(f, "key") : nullptr;
-    if (!had || !had->is_string() || had->get_ref<const std::string&>() != key) f = Json{{"key", key}, {"pts", 0}, {"got", 0}};
+    // Compared where it stands: a copy of it would be made many times a second.
+    const Json& had = js::at(f, "key");
+    if (!had.is_string() || had.get_ref<const std::string&>() != key)
+        f = Json{{"key", key}, {"pts", 0}, {"got", 0}};
     // A damaged record must not claim steps that do not exist or earn from negative points.
     const int64_t steps = static_cast<int64_t>(Data::FEST_STEPS.size());
     f["got"] = std::clamp<int64_t>(js::i64(f, "got", 0), 0, steps);
